@@ -1,0 +1,13 @@
+#include "content/Content.h"
+#include "platform/TextLabel.h"
+
+namespace Content {
+
+// Placeholder until the scene is laid out.
+void LayoutBoard(Engine::Scene& scene) {
+  auto& camera = scene.CreateObject("Camera");
+  (void)camera;
+  scene.CreateObject("Text").AddComponent<Engine::TextLabel>("Board");
+}
+
+}  // namespace Content

@@ -1,0 +1,103 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace Engine {
+
+class Camera;
+
+// A template builds an object tree under a fresh root; Instantiate then activates it.
+struct Template {
+  std::string name;
+  std::function<void(GameObject& root)> build;
+};
+
+class Scene {
+ public:
+  explicit Scene(std::string name);
+  ~Scene();
+
+  const std::string& Name() const { return name_; }
+
+  // A new root object. While the scene is being built (before activation) nothing is activated;
+  // afterwards new objects are activated at once.
+  GameObject& CreateObject(std::string objectName);
+  GameObject* Find(std::string_view objectName) const;
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+
+  // Builds the template under a new root object (optionally under `parent`) and activates it.
+  GameObject& Instantiate(const Template& t, GameObject* parent = nullptr);
+  GameObject& Instantiate(const Template& t, Vec3 position);
+  // Removed at the end of the current hook pass, never in the middle of one.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+
+  bool IsActivated() const { return activated_; }
+  // The first enabled Camera on an active object.
+  Camera* MainCamera() const;
+
+  // --- used by the runtime ---
+  void Activate();
+  void RunFixedStep();
+  void RunFrame();     // OnFrame, then routines
+  void RunLateFrame();
+  void FlushDestroyed();
+  // Every active object's components in depth-first creation order (hook order).
+  std::vector<Component*> ActiveComponents() const;
+  uint64_t NextSerial() { return ++serial_; }
+  bool IsInHookPass() const { return hookDepth_ > 0; }
+
+ private:
+  template <class F>
+  void ForEachActive(F&& f);
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<GameObject*> pendingDestroyObjects_;
+  std::vector<Component*> pendingDestroyComponents_;
+  bool activated_ = false;
+  int hookDepth_ = 0;
+  uint64_t serial_ = 0;
+};
+
+// A held-back load: the scene is built but not switched to until allowActivation is true.
+struct AsyncLoad {
+  std::string sceneName;
+  bool allowActivation = true;
+  bool isDone = false;
+};
+
+using SceneLayout = std::function<void(Scene&)>;
+
+class SceneManager {
+ public:
+  void Register(std::string name, SceneLayout layout);
+  bool IsRegistered(std::string_view name) const;
+  // Switches at the end of the current frame (at once when no frame is running).
+  void Load(std::string name);
+  // Begins a load whose switch waits for allowActivation; the old scene keeps running meanwhile.
+  std::shared_ptr<AsyncLoad> LoadAsync(std::string name);
+
+  Scene* Active() const { return active_.get(); }
+
+  // --- used by the runtime ---
+  // Completes a pending switch; returns true when the scene changed.
+  bool CompletePending();
+  void SetOnSwitch(std::function<void(const std::string&)> f) { onSwitch_ = std::move(f); }
+  void SetFrameRunning(bool running) { frameRunning_ = running; }
+
+ private:
+  void SwitchTo(const std::string& name);
+  std::map<std::string, SceneLayout, std::less<>> layouts_;
+  std::unique_ptr<Scene> active_;
+  std::shared_ptr<AsyncLoad> pending_;
+  std::function<void(const std::string&)> onSwitch_;
+  bool frameRunning_ = false;
+};
+
+}  // namespace Engine
