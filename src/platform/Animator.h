@@ -33,9 +33,12 @@ class Animator : public Component {
   void OnFixedStep() override;
 
  private:
-  void Apply();
+  void Apply(bool force);
   std::map<std::string, int, std::less<>> values_;
   int step_ = 0;
+  int current_ = 0;                 // value of `parameter`, kept so a step needs no string lookup
+  const Image* written_ = nullptr;  // what this animator last put on the sprite
+  bool hasWritten_ = false;
 };
 
 }  // namespace Engine

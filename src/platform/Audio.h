@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,12 @@ class RecordingAudioDevice : public AudioDevice {
   bool IsPlaying(uint64_t voice) const override;
   std::vector<Event> events;
   std::vector<std::string> Played() const;  // clip names in order
+  // Volume of the voice's last Play (0 when it never played).
+  float VolumeOf(uint64_t voice) const;
+
+ private:
+  std::set<uint64_t> playing_;  // started and not stopped
+  std::map<uint64_t, float> volumes_;
 };
 
 class AudioSource : public Component {

@@ -30,6 +30,8 @@ class TouchButton : public Component {
   bool showPressed = true;
 
   bool IsHeld() const { return heldBy_ >= 0; }
+  // The touch id holding the button, or -1.
+  int HeldBy() const { return heldBy_; }
 
   // --- used by the touch dispatch ---
   void Press(int touchId);

@@ -9,6 +9,7 @@
 namespace Engine {
 
 class Scene;
+class Camera;
 
 // What one frame shows, in render-target pixels (x right, y down), back to front.
 struct DrawCommand {
@@ -49,5 +50,8 @@ DrawList BuildDrawList(const Scene& scene, int targetWidth, int targetHeight);
 
 // World point under a render-target pixel, through the scene's main camera.
 Vec2 TargetToWorld(const Scene& scene, int targetWidth, int targetHeight, Vec2 targetPixel);
+
+// The camera's viewport in render-target pixels (x right, y down), on whole pixels.
+Rect ViewportPixels(const Camera& camera, int targetWidth, int targetHeight);
 
 }  // namespace Engine

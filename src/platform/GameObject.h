@@ -68,6 +68,12 @@ class Component {
   GameObject* owner_ = nullptr;
   bool started_ = false;  // OnFirstFrame has run
   std::vector<Routine> routines_;
+  // Frame in which each routine of routines_ started: it is first resumed on a later frame.
+  std::vector<uint64_t> routineFrames_;
+  uint64_t stopCount_ = 0;        // bumped by StopAllRoutines, so a stepping routine sees it
+  bool activeHooked_ = false;     // OnActivate ran and OnDeactivate has not yet
+  bool destroyRequested_ = false; // waiting for the end of the hook pass
+  void StepRoutines();
 };
 
 class GameObject {
@@ -130,6 +136,8 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   bool IsDestroyed() const { return destroyed_; }
+  // Creation order within the scene (newer objects have larger serials).
+  uint64_t Serial() const { return serial_; }
 
  private:
   friend class Scene;
@@ -142,6 +150,8 @@ class GameObject {
   }
   void AttachComponent(std::unique_ptr<Component> c);
   void PropagateActivation(bool nowActive);
+  void RefreshHierarchy();  // recomputes activeInHierarchy_ below and including this object
+  void MarkDestroyed();
 
   Scene& scene_;
   GameObject* parent_;
@@ -150,6 +160,8 @@ class GameObject {
   bool activeSelf_ = true;
   bool destroyed_ = false;
   uint64_t serial_ = 0;  // creation order, for stable draw and touch order
+  bool activeInHierarchy_ = true;  // cached: hooks test it for every component on every pass
+  bool held_ = false;              // a template is still being built under this object
 };
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,10 +53,29 @@ class Scene {
   std::vector<Component*> ActiveComponents() const;
   uint64_t NextSerial() { return ++serial_; }
   bool IsInHookPass() const { return hookDepth_ > 0; }
+  // Runs f as one hook pass (touch dispatch): destroys it requests wait until it returns.
+  void RunAsPass(const std::function<void()>& f);
+  // Deactivates every object (the scene is being left); used before it is destroyed.
+  void DeactivateAll();
 
  private:
+  friend class GameObject;
+  // Hooks run inside a scope; when the outermost one ends, the destroys requested inside it
+  // happen. Not while unwinding: an error from a hook leaves its requests for the next pass.
+  struct PassScope {
+    explicit PassScope(Scene& s) : scene(s), uncaught(std::uncaught_exceptions()) { ++scene.hookDepth_; }
+    ~PassScope() noexcept(false) {
+      if (--scene.hookDepth_ == 0 && std::uncaught_exceptions() == uncaught) scene.FlushDestroyed();
+    }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+    Scene& scene;
+    int uncaught;
+  };
   template <class F>
   void ForEachActive(F&& f);
+  const std::vector<Component*>& HookList();
+  void EndScope();
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<GameObject*> pendingDestroyObjects_;
@@ -63,6 +83,9 @@ class Scene {
   bool activated_ = false;
   int hookDepth_ = 0;
   uint64_t serial_ = 0;
+  std::vector<Component*> hookList_;  // every component in hook order, rebuilt after structural changes
+  bool hookListDirty_ = true;
+  bool flushing_ = false;
 };
 
 // A held-back load: the scene is built but not switched to until allowActivation is true.
@@ -90,6 +113,8 @@ class SceneManager {
   bool CompletePending();
   void SetOnSwitch(std::function<void(const std::string&)> f) { onSwitch_ = std::move(f); }
   void SetFrameRunning(bool running) { frameRunning_ = running; }
+  // Leaves and destroys the active scene (the runtime is shutting down).
+  void Unload();
 
  private:
   void SwitchTo(const std::string& name);
@@ -98,6 +123,7 @@ class SceneManager {
   std::shared_ptr<AsyncLoad> pending_;
   std::function<void(const std::string&)> onSwitch_;
   bool frameRunning_ = false;
+  bool switching_ = false;
 };
 
 }  // namespace Engine

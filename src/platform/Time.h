@@ -12,6 +12,12 @@ struct Time {
   static void SetTimeScale(float scale);
   static uint64_t FixedStepCount();  // fixed steps run since start
   static uint64_t FrameCount();      // rendered frames since start
+
+  // --- used by the runtime ---
+  static void Reset();  // a new run starts: counters and clock at 0, time scale 1
+  static void CountFixedStep();
+  static void CountFrame();
+  static void AddScaledTime(double seconds);
 };
 
 }  // namespace Engine
