@@ -159,8 +159,16 @@ void Scene::Activate() {
 }
 
 void Scene::DeactivateAll() {
+  // The scene is going away: everything counts as destroyed, so hooks see it inactive and
+  // whatever they request of it is ignored.
   PassScope scope(*this);
+  for (auto& r : roots_) {
+    r->MarkDestroyed();
+    r->RefreshHierarchy();
+  }
   for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->PropagateActivation(false);
+  pendingDestroyObjects_.clear();
+  pendingDestroyComponents_.clear();
 }
 
 void Scene::RunAsPass(const std::function<void()>& f) {

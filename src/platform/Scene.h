@@ -55,7 +55,7 @@ class Scene {
   bool IsInHookPass() const { return hookDepth_ > 0; }
   // Runs f as one hook pass (touch dispatch): destroys it requests wait until it returns.
   void RunAsPass(const std::function<void()>& f);
-  // Deactivates every object (the scene is being left); used before it is destroyed.
+  // Deactivates every object for good (the scene is being left); used before it is destroyed.
   void DeactivateAll();
 
  private:

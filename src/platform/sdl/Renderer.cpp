@@ -1,0 +1,329 @@
+#include "platform/sdl/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Application.h"
+
+namespace Frontend {
+
+namespace {
+
+// Texts not drawn in the last frame are dropped once the cache holds more than this many,
+// so a clock that changes every second cannot grow it without bound.
+constexpr size_t TEXT_CACHE_LIMIT = 256;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void SetDrawColor(SDL_Renderer* r, const Engine::Color& c) {
+  SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+}
+
+void Modulate(SDL_Texture* t, const Engine::Color& c) {
+  SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
+  SDL_SetTextureAlphaMod(t, Channel(c.a));
+}
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+SDL_Rect ToRect(const Engine::Rect& r) {
+  int x0 = Round(r.x), y0 = Round(r.y);
+  return SDL_Rect{x0, y0, Round(r.x + r.width) - x0, Round(r.y + r.height) - y0};
+}
+
+}  // namespace
+
+Placement PlaceTarget(int screenWidth, int screenHeight, int targetWidth, int targetHeight, int scale) {
+  Placement p;
+  p.scale = std::max(1, scale);
+  int w = targetWidth * p.scale, h = targetHeight * p.scale;
+  // A target larger than the screen (it is rounded up to whole content pixels) is cropped at the
+  // right and bottom, where the runtime's touch mapping expects it; a smaller one is centred.
+  p.dest = SDL_Rect{std::max(0, (screenWidth - w) / 2), std::max(0, (screenHeight - h) / 2), w, h};
+  return p;
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, TTF_Font* font) : renderer_(renderer), font_(font) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::EnsureTarget(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (target_ && width == targetWidth_ && height == targetHeight_) return;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  target_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!target_) throw std::runtime_error(std::string("cannot create the render target: ") + SDL_GetError());
+  SDL_SetTextureScaleMode(target_.get(), SDL_ScaleModeNearest);
+  targetWidth_ = width;
+  targetHeight_ = height;
+  hasFrame_ = false;
+}
+
+void Renderer::Draw(const Engine::DrawList& list, int scale) {
+  ++frame_;
+  EnsureTarget(list.targetWidth, list.targetHeight);
+  scale_ = scale;
+  background_ = list.background;
+
+  SDL_SetRenderTarget(renderer_, target_.get());
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SetDrawColor(renderer_, Engine::Color{background_.r, background_.g, background_.b, 1});
+  SDL_RenderClear(renderer_);
+
+  SDL_Rect viewport = ToRect(list.viewport);
+  if (viewport.w <= 0 || viewport.h <= 0) viewport = SDL_Rect{0, 0, targetWidth_, targetHeight_};
+  SDL_RenderSetClipRect(renderer_, &viewport);
+  for (const auto& c : list.commands) DrawCommand(c, viewport);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  hasFrame_ = true;
+  TrimTextCache();
+  Compose();
+}
+
+void Renderer::Compose() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SetDrawColor(renderer_, Engine::Color{background_.r, background_.g, background_.b, 1});
+  SDL_RenderClear(renderer_);
+  if (!target_ || !hasFrame_) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Placement p = PlaceTarget(w, h, targetWidth_, targetHeight_, scale_);
+  SDL_RenderCopy(renderer_, target_.get(), nullptr, &p.dest);
+}
+
+void Renderer::Present() { SDL_RenderPresent(renderer_); }
+
+void Renderer::InvalidateTextures() {
+  // Images and texts are static textures and survive a target reset; only the target's pixels go.
+  hasFrame_ = false;
+}
+
+void Renderer::DrawCommand(const Engine::DrawCommand& c, const SDL_Rect& viewport) {
+  using Kind = Engine::DrawCommand::Kind;
+  switch (c.kind) {
+    case Kind::Image: {
+      SDL_Rect d = ToRect(c.dest);
+      if (d.w <= 0 || d.h <= 0 || c.color.a <= 0) return;
+      SDL_Texture* t = ImageTexture(c.image);
+      if (!t) {
+        // An image that cannot be decoded shows as a loud square rather than vanishing.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 255, 0, 255, 255);
+        SDL_RenderFillRect(renderer_, &d);
+        return;
+      }
+      Modulate(t, c.color);
+      SDL_RenderCopyEx(renderer_, t, nullptr, &d, 0, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+      return;
+    }
+    case Kind::Rect: {
+      SDL_Rect d = ToRect(c.dest);
+      if (d.w <= 0 || d.h <= 0 || c.color.a <= 0) return;
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SetDrawColor(renderer_, c.color);
+      SDL_RenderFillRect(renderer_, &d);
+      return;
+    }
+    case Kind::Text:
+      DrawText(c);
+      return;
+    case Kind::Iris:
+      DrawIris(c, viewport);
+      return;
+    default:
+      throw std::out_of_range("kind");
+  }
+}
+
+SDL_Texture* Renderer::ImageTexture(const Engine::Image* image) {
+  if (!image) return nullptr;
+  auto it = images_.find(image);
+  if (it != images_.end()) return it->second.get();
+  SurfacePtr s(image->xpm ? IMG_ReadXPMFromArray(const_cast<char**>(image->xpm)) : nullptr);
+  TexturePtr t;
+  if (s) t.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+  if (t) {
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeNearest);
+  } else {
+    Engine::Application::Log(std::string("cannot decode image ") + (image->name ? image->name : "?") + ": " +
+                             SDL_GetError());
+  }
+  // A failure is cached too, so the log line appears once.
+  return images_.emplace(image, std::move(t)).first->second.get();
+}
+
+Renderer::TextEntry* Renderer::Text(const std::string& text, int wrapWidth, Engine::TextAlign align) {
+  bool wrapped = wrapWidth > 0 || text.find('\n') != std::string::npos;
+  // Alignment shapes only wrapped blocks (each line within the block).
+  std::string key = text;
+  key += '\x1f';
+  key += std::to_string(wrapWidth);
+  if (wrapped) key += static_cast<char>('0' + static_cast<int>(align));
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  // Rendered once in white; colours come from the texture's colour modulation.
+  const SDL_Color white{255, 255, 255, 255};
+  SurfacePtr s;
+  if (wrapped) {
+    int a = align == Engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+            : align == Engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                : TTF_WRAPPED_ALIGN_CENTER;
+    TTF_SetFontWrappedAlign(font_, a);
+    s.reset(TTF_RenderUTF8_Solid_Wrapped(font_, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth))));
+  } else {
+    s.reset(TTF_RenderUTF8_Solid(font_, text.c_str(), white));
+  }
+  if (!s) return nullptr;
+  TextEntry e;
+  e.width = s->w;
+  e.height = s->h;
+  e.fill.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+  if (!e.fill) return nullptr;
+  SDL_SetTextureBlendMode(e.fill.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(e.fill.get(), SDL_ScaleModeNearest);
+  e.glyphs = std::move(s);
+  e.lastUsed = frame_;
+  return &texts_.emplace(std::move(key), std::move(e)).first->second;
+}
+
+SDL_Texture* Renderer::OutlineTexture(TextEntry& e) {
+  if (e.outline || !e.glyphs) return e.outline.get();
+  // The ring of pixels next to a glyph pixel (8 neighbours) that are not glyph pixels themselves:
+  // one texture, so a fading outlined text fades evenly instead of darkening where copies overlap.
+  SurfacePtr src(SDL_ConvertSurfaceFormat(e.glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!src) return nullptr;
+  int w = src->w, h = src->h;
+  SurfacePtr ring(SDL_CreateRGBSurfaceWithFormat(0, w + 2, h + 2, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!ring) return nullptr;
+  SDL_LockSurface(src.get());
+  SDL_LockSurface(ring.get());
+  auto on = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return false;
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+    return (row[x] >> 24) != 0;
+  };
+  for (int y = 0; y < h + 2; ++y) {
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(ring->pixels) + y * ring->pitch);
+    for (int x = 0; x < w + 2; ++x) {
+      int gx = x - 1, gy = y - 1;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) near = (dx || dy) && on(gx + dx, gy + dy);
+      out[x] = near && !on(gx, gy) ? 0xffffffffu : 0u;
+    }
+  }
+  SDL_UnlockSurface(ring.get());
+  SDL_UnlockSurface(src.get());
+  e.outline.reset(SDL_CreateTextureFromSurface(renderer_, ring.get()));
+  if (e.outline) {
+    SDL_SetTextureBlendMode(e.outline.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.outline.get(), SDL_ScaleModeNearest);
+  }
+  return e.outline.get();
+}
+
+void Renderer::DrawText(const Engine::DrawCommand& c) {
+  if (c.text.empty() || c.color.a <= 0) return;
+  TextEntry* e = Text(c.text, c.wrapWidth, c.align);
+  if (!e) return;
+  int s = std::max(1, c.scale);
+  int w = e->width * s, h = e->height * s;
+  float left = c.dest.x;
+  if (c.align == Engine::TextAlign::Center) left -= w / 2.0f;
+  if (c.align == Engine::TextAlign::Right) left -= static_cast<float>(w);
+  SDL_Rect d{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(c.dest.y - h / 2.0f)), w, h};
+  if (c.outline) {
+    if (SDL_Texture* ring = OutlineTexture(*e)) {
+      Engine::Color oc = c.outlineColor;
+      oc.a *= c.color.a;
+      Modulate(ring, oc);
+      SDL_Rect o{d.x - s, d.y - s, w + 2 * s, h + 2 * s};
+      SDL_RenderCopy(renderer_, ring, nullptr, &o);
+    }
+  }
+  Modulate(e->fill.get(), c.color);
+  SDL_RenderCopy(renderer_, e->fill.get(), nullptr, &d);
+}
+
+void Renderer::DrawIris(const Engine::DrawCommand& c, const SDL_Rect& vp) {
+  if (c.color.a <= 0) return;
+  float cx = c.dest.x, cy = c.dest.y, r = std::max(0.0f, c.dest.width);
+  scratch_.clear();
+  for (int y = vp.y; y < vp.y + vp.h; ++y) {
+    float dy = y + 0.5f - cy;
+    if (std::fabs(dy) >= r) {
+      scratch_.push_back(SDL_Rect{vp.x, y, vp.w, 1});
+      continue;
+    }
+    float dx = std::sqrt(r * r - dy * dy);
+    int l = std::clamp(Round(cx - dx), vp.x, vp.x + vp.w);
+    int rr = std::clamp(Round(cx + dx), vp.x, vp.x + vp.w);
+    if (l > vp.x) scratch_.push_back(SDL_Rect{vp.x, y, l - vp.x, 1});
+    if (rr < vp.x + vp.w) scratch_.push_back(SDL_Rect{rr, y, vp.x + vp.w - rr, 1});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SetDrawColor(renderer_, c.color);
+  SDL_RenderFillRects(renderer_, scratch_.data(), static_cast<int>(scratch_.size()));
+}
+
+void Renderer::TrimTextCache() {
+  if (texts_.size() <= TEXT_CACHE_LIMIT) return;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed != frame_)
+      it = texts_.erase(it);
+    else
+      ++it;
+  }
+}
+
+SDL_Point Renderer::TextSize(const std::string& text, int wrapWidth) {
+  TextEntry* e = Text(text, wrapWidth, Engine::TextAlign::Left);
+  return e ? SDL_Point{e->width, e->height} : SDL_Point{0, 0};
+}
+
+SurfacePtr Renderer::Capture(int scale) {
+  if (!target_) return nullptr;
+  scale = std::max(1, scale);
+  SurfacePtr one(SDL_CreateRGBSurfaceWithFormat(0, targetWidth_, targetHeight_, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!one) return nullptr;
+  SDL_SetRenderTarget(renderer_, target_.get());
+  int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, one->pixels, one->pitch);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (rc != 0) return nullptr;
+  SurfacePtr big(SDL_CreateRGBSurfaceWithFormat(0, targetWidth_ * scale, targetHeight_ * scale, 32,
+                                                SDL_PIXELFORMAT_ARGB8888));
+  if (!big) return nullptr;
+  for (int y = 0; y < big->h; ++y) {
+    auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(one->pixels) + (y / scale) * one->pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(big->pixels) + y * big->pitch);
+    for (int x = 0; x < big->w; ++x) out[x] = in[x / scale] | 0xff000000u;  // a screen is opaque
+  }
+  return big;
+}
+
+bool Renderer::SavePng(const std::filesystem::path& file, int scale) {
+  SurfacePtr s = Capture(scale);
+  if (!s) {
+    Engine::Application::Log("cannot capture the screen: " + std::string(SDL_GetError()));
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (IMG_SavePNG(s.get(), file.string().c_str()) != 0) {
+    Engine::Application::Log("cannot write " + file.string() + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Frontend

@@ -1,0 +1,87 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/DrawList.h"
+
+namespace Frontend {
+
+struct SdlDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
+
+// Where the render target lands on the screen: scaled by a whole factor and centred, with the
+// remainder left as bars.
+struct Placement {
+  int scale = 1;
+  SDL_Rect dest{0, 0, 0, 0};
+};
+Placement PlaceTarget(int screenWidth, int screenHeight, int targetWidth, int targetHeight, int scale);
+
+// Draws a frame's DrawList pixel-crisp: into a texture of the render-target size, then scaled
+// by the whole factor onto the output. Images and texts become textures once and are reused.
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* renderer, TTF_Font* font);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the list into the target texture and composes it onto the output (not presented).
+  void Draw(const Engine::DrawList& list, int scale);
+  // Composes the last drawn target again (after an expose), without drawing the list.
+  void Compose();
+  void Present();
+  // The target texture's content was lost (SDL_RENDER_TARGETS_RESET): draw everything again.
+  void InvalidateTextures();
+
+  bool HasFrame() const { return hasFrame_; }
+  // The last drawn target, each pixel repeated `scale` times in both directions (ARGB8888).
+  SurfacePtr Capture(int scale);
+  // Capture written as PNG; false with a log line when it cannot be written.
+  bool SavePng(const std::filesystem::path& file, int scale);
+
+  // Text size in target pixels at scale 1 (for tests and layout checks).
+  SDL_Point TextSize(const std::string& text, int wrapWidth);
+  size_t CachedTexts() const { return texts_.size(); }
+
+ private:
+  struct TextEntry {
+    TexturePtr fill;
+    TexturePtr outline;  // the 1 px ring around the glyphs, made on first use
+    SurfacePtr glyphs;   // kept to build the outline
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+  };
+  TextEntry* Text(const std::string& text, int wrapWidth, Engine::TextAlign align);
+  SDL_Texture* ImageTexture(const Engine::Image* image);
+  SDL_Texture* OutlineTexture(TextEntry& e);
+  void DrawCommand(const Engine::DrawCommand& c, const SDL_Rect& viewport);
+  void DrawText(const Engine::DrawCommand& c);
+  void DrawIris(const Engine::DrawCommand& c, const SDL_Rect& viewport);
+  void EnsureTarget(int width, int height);
+  void TrimTextCache();
+
+  SDL_Renderer* renderer_;
+  TTF_Font* font_;
+  TexturePtr target_;
+  int targetWidth_ = 0, targetHeight_ = 0;
+  int scale_ = 1;
+  Engine::Color background_;
+  bool hasFrame_ = false;
+  uint64_t frame_ = 0;
+  std::unordered_map<const Engine::Image*, TexturePtr> images_;
+  std::unordered_map<std::string, TextEntry> texts_;
+  std::vector<SDL_Rect> scratch_;
+};
+
+}  // namespace Frontend
