@@ -40,9 +40,10 @@ void TileGenerator::CheckFloorFits(uint32_t argMineNum, uint32_t argRowTileNum, 
   if (argRowTileNum < MIN_BOARD_SIDE || argColumnTileNum < MIN_BOARD_SIDE)
     throw std::logic_error("a " + floor + " is too small: both sides must be at least 3");
   const int64_t most = MaxMineNum(argRowTileNum, argColumnTileNum);
-  if (int64_t{argMineNum} > most)
-    throw std::logic_error(std::to_string(argMineNum) + " mines cannot fit on a " + floor + " (at most " +
-                           std::to_string(std::max<int64_t>(most, 0)) + ")");
+  if (int64_t{argMineNum} > most) {
+    const std::string room = most < 0 ? "it has no room for a route" : "at most " + std::to_string(most);
+    throw std::logic_error(std::to_string(argMineNum) + " mines cannot fit on a " + floor + ": " + room);
+  }
 }
 
 void TileGenerator::Generate(uint32_t argMineNum, uint32_t argRowTileNum, uint32_t argColumnTileNum) {
