@@ -9,6 +9,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "http/RequestLog.h"
 #include "http/RequestValidator.h"
 #include "http/StaticFiles.h"
 
@@ -71,6 +72,25 @@ std::string Param(const httplib::Request& req, const char* name) {
     return req.get_param_value(name);
 }
 
+// Stored text is validated ASCII, but escaping keeps the answer JSON whatever the database holds.
+void AppendJsonString(std::string& text, const std::string& value) {
+    text += '"';
+    for (char c : value) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            text += escaped;
+        } else {
+            text += c;
+        }
+    }
+    text += '"';
+}
+
 // Start of the request being handled on this worker thread, for the log line.
 thread_local std::chrono::steady_clock::time_point requestStart{};
 
@@ -85,7 +105,7 @@ std::string LoggablePath(const std::string& path) {
     return text.empty() ? "-" : text;
 }
 
-void LogRequest(const httplib::Request& req, const httplib::Response& res) {
+void LogRequest(RequestLog& log, const httplib::Request& req, const httplib::Response& res) {
     char when[32];
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -104,11 +124,8 @@ void LogRequest(const httplib::Request& req, const httplib::Response& res) {
     int length = std::snprintf(line, sizeof line, "%s %s %s %d %s\n", when, method.c_str(),
                                LoggablePath(req.path).c_str(), res.status, duration);
     if (length > 0) {
-        // One write per line keeps lines from different workers whole.
-        ssize_t written = ::write(STDERR_FILENO, line,
-                                  std::min<std::size_t>(static_cast<std::size_t>(length),
-                                                        sizeof line - 1));
-        (void)written;
+        log.Write(std::string_view(line, std::min<std::size_t>(static_cast<std::size_t>(length),
+                                                              sizeof line - 1)));
     }
 }
 
@@ -121,7 +138,7 @@ void LogFailure(const char* what) {
 }  // namespace
 
 RecordsService::RecordsService(Storage& storage, ServiceOptions options)
-    : _storage(storage), _options(std::move(options)) {
+    : _storage(storage), _options(std::move(options)), _log(std::make_unique<RequestLog>()) {
     if (!_options.webRoot.empty()) {
         _staticFiles = std::make_unique<StaticFiles>(_options.webRoot);
     }
@@ -130,20 +147,33 @@ RecordsService::RecordsService(Storage& storage, ServiceOptions options)
 RecordsService::~RecordsService() = default;
 
 std::string RecordsService::RecordsJson(const std::vector<StoredRecord>& records) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const StoredRecord& record : records) {
-        list.push_back({{"DataId", record.dataId},
-                        {"Level", record.level},
-                        {"UserId", record.userId},
-                        {"EntryName", record.entryName},
-                        {"RecordFrame", record.recordFrame},
-                        {"InvadeNum", record.invadeNum},
-                        {"Version", record.version},
-                        {"Timestamp", record.timestamp}});
+    // Written by hand: this is the hottest answer, and its shape is fixed.
+    std::string text;
+    text.reserve(32 + records.size() * 220);
+    text += "{\"result\":[";
+    auto string = [&](const char* key, const std::string& value) {
+        text += key;
+        AppendJsonString(text, value);
+    };
+    auto number = [&](const char* key, std::uint32_t value) {
+        text += key;
+        text += std::to_string(value);
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const StoredRecord& record = records[i];
+        text += i == 0 ? "{" : ",{";
+        string("\"DataId\":", record.dataId);
+        number(",\"Level\":", record.level);
+        string(",\"UserId\":", record.userId);
+        string(",\"EntryName\":", record.entryName);
+        number(",\"RecordFrame\":", record.recordFrame);
+        number(",\"InvadeNum\":", record.invadeNum);
+        string(",\"Version\":", record.version);
+        number(",\"Timestamp\":", record.timestamp);
+        text += "}";
     }
-    nlohmann::ordered_json answer;
-    answer["result"] = std::move(list);
-    return answer.dump();
+    text += "]}";
+    return text;
 }
 
 void RecordsService::Install(httplib::Server& server) {
@@ -177,7 +207,9 @@ void RecordsService::Install(httplib::Server& server) {
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server.set_logger(LogRequest);
+    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        LogRequest(*_log, req, res);
+    });
     server.set_error_handler(httplib::Server::HandlerWithResponse(
         [](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty()) {

@@ -13,6 +13,7 @@ class Server;
 
 namespace DiboRecords {
 
+class RequestLog;
 class StaticFiles;
 
 struct ServiceOptions {
@@ -36,6 +37,7 @@ public:
 private:
     Storage& _storage;
     ServiceOptions _options;
+    std::unique_ptr<RequestLog> _log;
     std::unique_ptr<StaticFiles> _staticFiles;
 };
 

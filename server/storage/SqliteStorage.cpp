@@ -215,6 +215,8 @@ std::unique_ptr<SqliteStorage::Connection> SqliteStorage::Open(bool writer) cons
         Exec(connection->db, "PRAGMA synchronous=FULL");
     } else {
         Exec(connection->db, "PRAGMA query_only=1");
+        // Readers share the file through the OS page cache instead of each warming its own.
+        Exec(connection->db, "PRAGMA mmap_size=1073741824");
         connection->Prepare(connection->queryAll, Sql::QUERY_ALL);
         connection->Prepare(connection->queryUser, Sql::QUERY_USER);
         connection->Prepare(connection->count, Sql::COUNT_RECORDS);
