@@ -39,23 +39,30 @@ void Animator::OnActivate() {
 
 void Animator::OnFixedStep() {
   ++step_;
-  // Keep the counter bounded on long runs: a loop repeats, a held animation stays on its last frame.
+  // One lookup per step; the sprite is touched only when the frame changes.
+  const Image* image = nullptr;
   auto it = states.find(current_);
   if (it != states.end() && !it->second.frames.empty()) {
-    const int per = it->second.stepsPerFrame > 0 ? it->second.stepsPerFrame : 1;
-    const int length = per * static_cast<int>(it->second.frames.size());
-    if (step_ >= length) step_ = it->second.loop ? step_ - length : length;
+    const Animation& a = it->second;
+    const int n = static_cast<int>(a.frames.size());
+    const int per = a.stepsPerFrame > 0 ? a.stepsPerFrame : 1;
+    // Keep the counter bounded on long runs: a loop repeats, a held animation stays on its last frame.
+    if (step_ >= per * n) step_ = a.loop ? step_ - per * n : per * n;
+    int index = step_ / per;
+    image = a.frames[static_cast<size_t>(index < n ? index : n - 1)];
   } else if (step_ > 1'000'000) {
     step_ = 1'000'000;
   }
-  Apply(false);
+  if (hasWritten_ && image == written_) return;
+  Write(image);
 }
 
-// Writes the current frame onto the object's sprite; between frame changes nothing is written,
-// so a step costs no component lookup.
 void Animator::Apply(bool force) {
   const Image* image = CurrentImage();
-  if (!force && hasWritten_ && image == written_) return;
+  if (force || !hasWritten_ || image != written_) Write(image);
+}
+
+void Animator::Write(const Image* image) {
   if (Sprite* s = gameObject().GetComponent<Sprite>()) {
     s->image = image;
     written_ = image;

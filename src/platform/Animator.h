@@ -34,6 +34,7 @@ class Animator : public Component {
 
  private:
   void Apply(bool force);
+  void Write(const Image* image);
   std::map<std::string, int, std::less<>> values_;
   int step_ = 0;
   int current_ = 0;                 // value of `parameter`, kept so a step needs no string lookup

@@ -9,6 +9,27 @@
 
 namespace Engine {
 
+// The draw walk asks every component of every object what it is, on every frame; the answer
+// never changes, so it is found once and kept on the component.
+struct ComponentKind {
+  enum : uint8_t { Unknown = 0, Other = 1, SpriteKind = 2, TextKind = 3, IrisKind = 4, ButtonKind = 5 };
+  static uint8_t Of(const Component& c) {
+    if (c.kind_ == Unknown) {
+      if (dynamic_cast<const Sprite*>(&c))
+        c.kind_ = SpriteKind;
+      else if (dynamic_cast<const TextLabel*>(&c))
+        c.kind_ = TextKind;
+      else if (dynamic_cast<const IrisMask*>(&c))
+        c.kind_ = IrisKind;
+      else if (dynamic_cast<const TouchButton*>(&c))
+        c.kind_ = ButtonKind;
+      else
+        c.kind_ = Other;
+    }
+    return c.kind_;
+  }
+};
+
 namespace {
 
 float Px(float v) { return std::floor(v + 0.5f); }
@@ -32,20 +53,29 @@ struct View {
   Vec2 ToWorld(Vec2 p) const { return Vec2{camera.x + (p.x - centreX) / ppu, camera.y - (p.y - centreY) / ppu}; }
 };
 
-struct Entry {
-  int order;
-  DrawCommand command;
+struct Entries {
+  std::vector<int> orders;
+  std::vector<DrawCommand> commands;
+  void Add(int order, DrawCommand&& d) {
+    orders.push_back(order);
+    commands.push_back(std::move(d));
+  }
 };
 
-void Collect(const GameObject& o, const View& view, bool darken, std::vector<Entry>& out) {
+void Collect(const GameObject& o, const View& view, bool darken, Entries& out) {
   if (!o.ActiveInHierarchy()) return;
   for (auto& c : o.Components())
-    if (auto* b = dynamic_cast<const TouchButton*>(c.get()); b && b->IsHeld() && b->showPressed) darken = true;
+    if (ComponentKind::Of(*c) == ComponentKind::ButtonKind) {
+      auto* b = static_cast<const TouchButton*>(c.get());
+      if (b->IsHeld() && b->showPressed) darken = true;
+    }
   const Vec3 world = o.transform.WorldPosition();
   const Vec2 at = view.ToTarget(world);
   for (auto& c : o.Components()) {
     if (!c->enabled) continue;
-    if (auto* s = dynamic_cast<const Sprite*>(c.get())) {
+    const uint8_t kind = ComponentKind::Of(*c);
+    if (kind == ComponentKind::SpriteKind) {
+      auto* s = static_cast<const Sprite*>(c.get());
       if (s->color.a <= 0) continue;
       if (!s->solid && (!s->image || !s->image->xpm)) continue;
       DrawCommand d;
@@ -63,8 +93,9 @@ void Collect(const GameObject& o, const View& view, bool darken, std::vector<Ent
         d.color.g *= 0.75f;
         d.color.b *= 0.75f;
       }
-      out.push_back(Entry{s->order, std::move(d)});
-    } else if (auto* t = dynamic_cast<const TextLabel*>(c.get())) {
+      out.Add(s->order, std::move(d));
+    } else if (kind == ComponentKind::TextKind) {
+      auto* t = static_cast<const TextLabel*>(c.get());
       if (t->color.a <= 0 || t->text.empty()) continue;
       DrawCommand d;
       d.kind = DrawCommand::Kind::Text;
@@ -77,15 +108,16 @@ void Collect(const GameObject& o, const View& view, bool darken, std::vector<Ent
       d.outlineColor = t->outlineColor;
       int glyphScale = static_cast<int>(Px(static_cast<float>(t->scale) * view.ppu));
       d.scale = glyphScale > 0 ? glyphScale : 1;
-      out.push_back(Entry{t->order, std::move(d)});
-    } else if (auto* iris = dynamic_cast<const IrisMask*>(c.get())) {
+      out.Add(t->order, std::move(d));
+    } else if (kind == ComponentKind::IrisKind) {
+      auto* iris = static_cast<const IrisMask*>(c.get());
       if (iris->color.a <= 0) continue;
       DrawCommand d;
       d.kind = DrawCommand::Kind::Iris;
       float radius = iris->radius * o.transform.WorldScale().x * view.ppu;
       d.dest = Rect{Px(at.x), Px(at.y), radius > 0 ? radius : 0, 0};
       d.color = iris->color;
-      out.push_back(Entry{iris->order, std::move(d)});
+      out.Add(iris->order, std::move(d));
     }
   }
   for (auto& ch : o.Children()) Collect(*ch, view, darken, out);
@@ -126,11 +158,19 @@ DrawList BuildDrawList(const Scene& scene, int targetWidth, int targetHeight) {
   View view(*cam, targetWidth, targetHeight);
   list.viewport = view.vp;
   list.background = cam->background;
-  std::vector<Entry> entries;
+  Entries entries;
   for (auto& r : scene.Roots()) Collect(*r, view, false, entries);
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-  list.commands.reserve(entries.size());
-  for (auto& e : entries) list.commands.push_back(std::move(e.command));
+  // Usually already in order; otherwise a stable sort of indices, not of whole commands.
+  if (std::is_sorted(entries.orders.begin(), entries.orders.end())) {
+    list.commands = std::move(entries.commands);
+    return list;
+  }
+  std::vector<size_t> index(entries.orders.size());
+  for (size_t i = 0; i < index.size(); ++i) index[i] = i;
+  std::stable_sort(index.begin(), index.end(),
+                   [&](size_t a, size_t b) { return entries.orders[a] < entries.orders[b]; });
+  list.commands.reserve(index.size());
+  for (size_t i : index) list.commands.push_back(std::move(entries.commands[i]));
   return list;
 }
 

@@ -65,6 +65,7 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend struct ComponentKind;
   GameObject* owner_ = nullptr;
   bool started_ = false;  // OnFirstFrame has run
   std::vector<Routine> routines_;
@@ -73,6 +74,7 @@ class Component {
   uint64_t stopCount_ = 0;        // bumped by StopAllRoutines, so a stepping routine sees it
   bool activeHooked_ = false;     // OnActivate ran and OnDeactivate has not yet
   bool destroyRequested_ = false; // waiting for the end of the hook pass
+  mutable uint8_t kind_ = 0;      // what the draw walk found this component to be (0: not yet asked)
   void StepRoutines();
 };
 

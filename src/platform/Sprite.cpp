@@ -1,22 +1,19 @@
 #include "platform/Sprite.h"
 
-#include <cstdlib>
-
 namespace Engine {
 
 namespace {
-// The XPM values line: "width height colours chars-per-pixel".
+// The XPM values line: "width height colours chars-per-pixel". Read on every draw, so by hand.
 int HeaderNumber(const char* const* xpm, int index) {
   if (!xpm || !xpm[0]) return 0;
   const char* p = xpm[0];
-  long v = 0;
-  for (int i = 0; i <= index; ++i) {
-    char* end = nullptr;
-    v = std::strtol(p, &end, 10);
-    if (end == p) return 0;
-    p = end;
+  for (int i = 0;; ++i) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p < '0' || *p > '9') return 0;
+    long v = 0;
+    while (*p >= '0' && *p <= '9' && v < 1'000'000) v = v * 10 + (*p++ - '0');
+    if (i == index) return static_cast<int>(v);
   }
-  return v > 0 ? static_cast<int>(v) : 0;
 }
 }  // namespace
 
