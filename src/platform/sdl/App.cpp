@@ -96,6 +96,7 @@ struct App::Impl {
 
   std::optional<ScriptPlayer> script;
   uint64_t steps = 0;
+  uint64_t framesDrawn = 0;
   bool ended = false;
   bool failed = false;
   bool needCompose = false;
@@ -458,6 +459,7 @@ void App::Impl::Render() {
   }
   needRedraw = needCompose = false;
   draw->Present();
+  ++framesDrawn;
 }
 
 App::App(AppConfig config) : impl_(std::make_unique<Impl>(std::move(config))) { impl_->Start(); }
@@ -504,6 +506,7 @@ double App::FrameInterval() const {
 
 int App::ExitCode() const { return impl_->failed ? 1 : 0; }
 uint64_t App::StepsRun() const { return impl_->steps; }
+uint64_t App::FramesDrawn() const { return impl_->framesDrawn; }
 
 bool App::SaveScreenshot(const std::filesystem::path& file, int scale) { return impl_->draw->SavePng(file, scale); }
 

@@ -58,6 +58,8 @@ class App {
   // 0, or 1 when something the run was asked to do failed (a screenshot could not be written).
   int ExitCode() const;
   uint64_t StepsRun() const;
+  // Frames actually drawn and presented (frames in which nothing changed are skipped).
+  uint64_t FramesDrawn() const;
 
   // The last drawn frame as PNG, each render-target pixel `scale` times (see ScriptCommand).
   bool SaveScreenshot(const std::filesystem::path& file, int scale);

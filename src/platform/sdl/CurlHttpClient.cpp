@@ -158,8 +158,9 @@ void CurlHttpClient::Finish(Transfer& t, int curlCode) {
   } else {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    std::string why = status >= 400 ? StatusLine(t.easy, status) : "";
-    Engine::CompleteRequest(r, status, std::move(t.response), false, why);
+    Engine::CompleteRequest(r, status, std::move(t.response), false, "");
+    // The log shows the status line as the server sent it ("HTTP/1.1 500").
+    if (r.isHttpError) r.error = StatusLine(t.easy, status);
   }
   auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& p) { return p.get() == &t; });
   if (it != transfers_.end()) transfers_.erase(it);
