@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "platform/Scene.h"
-#include "platform/Time.h"
 
 namespace Engine {
 
@@ -47,7 +46,7 @@ void Component::StartRoutine(Routine routine) {
   routine.Step();
   if (routine.Done()) return;
   routines_.push_back(std::move(routine));
-  routineFrames_.push_back(Time::FrameCount());
+  routineFrames_.push_back(owner_ ? owner_->GetScene().framePasses_ : 0);
 }
 
 void Component::StopAllRoutines() {
@@ -65,10 +64,10 @@ bool Component::HasRunningRoutine() const {
 }
 
 void Component::StepRoutines() {
-  const uint64_t frame = Time::FrameCount();
+  const uint64_t frame = owner_->GetScene().framePasses_;
   const size_t n = routines_.size();
   for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-    if (routineFrames_[i] >= frame) continue;  // started in this frame: its next frame is the next one
+    if (routineFrames_[i] >= frame) continue;  // started during this frame's OnFrame pass or later
     // Moved out while it runs, so a StopAllRoutines from inside it never destroys a running frame.
     Routine r = std::move(routines_[i]);
     const uint64_t stops = stopCount_;

@@ -50,7 +50,9 @@ class Component {
   virtual void OnFixedStep() {}
   virtual void OnFrame() {}
   virtual void OnLateFrame() {}
-  // Called when the object stops being active in the hierarchy (hidden or destroyed).
+  // Called when the object stops being active in the hierarchy (hidden, destroyed, scene left).
+  // It pairs with OnActivate: a component that received OnActivate receives it even if it was
+  // disabled since, so a held button or a playing sound never outlives its object's visibility.
   virtual void OnDeactivate() {}
 
   // Runs the routine at once up to its first wait; the frame loop resumes it afterwards.
@@ -69,7 +71,8 @@ class Component {
   GameObject* owner_ = nullptr;
   bool started_ = false;  // OnFirstFrame has run
   std::vector<Routine> routines_;
-  // Frame in which each routine of routines_ started: it is first resumed on a later frame.
+  // The scene's frame-pass count when each routine started: one started during a frame's
+  // OnFrame pass or later is first resumed on the next frame.
   std::vector<uint64_t> routineFrames_;
   uint64_t stopCount_ = 0;        // bumped by StopAllRoutines, so a stepping routine sees it
   bool activeHooked_ = false;     // OnActivate ran and OnDeactivate has not yet

@@ -15,6 +15,12 @@ namespace Engine {
 // frame blocks or sleeps. Order in a frame: (front end pumps events into Input and touches),
 // the fixed steps that are due, OnFrame on active components, routines, OnLateFrame, the draw
 // list, then a scene switch that is loaded and allowed.
+//
+// Input edges: the front end pumps events before calling Frame(); Frame() clears the edges as
+// its very last act, so a key that went down before a frame reads as down in exactly that
+// frame (all its fixed steps and OnFrame). HttpClient::Current().Pump() runs first in a frame.
+// Routines are resumed after OnFrame; one started during a frame's OnFrame pass or later is
+// first resumed on the next frame, one started in a fixed step already in the same frame.
 class Runtime {
  public:
   struct Services {
@@ -41,6 +47,11 @@ class Runtime {
   void Steps(int frames);
 
   // Touches in screen pixels; id distinguishes fingers (the mouse is one of them).
+  // Screen pixels divide by the integer scale into target pixels (the target is drawn from the
+  // screen's top-left corner), then go through the main camera into the world. A press outside
+  // the camera's viewport touches nothing; otherwise the topmost enabled collider on an active
+  // object under it takes it (and shields what lies below, button or not). A release goes to
+  // the button this id pressed, wherever it ends.
   enum class TouchPhase : int32_t { Press = 0, Release = 1 };
   void Touch(int id, TouchPhase phase, Vec2 screenPixel);
   // The same in content pixels of the render target (scripts: x right, y down).

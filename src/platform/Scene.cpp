@@ -224,6 +224,7 @@ void Scene::RunFixedStep() {
 }
 
 void Scene::RunFrame() {
+  ++framePasses_;
   ForEachActive([](Component* c) { c->OnFrame(); });
   // Routines: of every component of an active object, enabled or not (a routine belongs to its
   // object's life, not to the component's hooks).

@@ -60,6 +60,7 @@ class Scene {
 
  private:
   friend class GameObject;
+  friend class Component;
   // Hooks run inside a scope; when the outermost one ends, the destroys requested inside it
   // happen. Not while unwinding: an error from a hook leaves its requests for the next pass.
   struct PassScope {
@@ -86,6 +87,7 @@ class Scene {
   std::vector<Component*> hookList_;  // every component in hook order, rebuilt after structural changes
   bool hookListDirty_ = true;
   bool flushing_ = false;
+  uint64_t framePasses_ = 0;  // OnFrame passes begun; a routine started during one waits for the next frame
 };
 
 // A held-back load: the scene is built but not switched to until allowActivation is true.
@@ -101,9 +103,12 @@ class SceneManager {
  public:
   void Register(std::string name, SceneLayout layout);
   bool IsRegistered(std::string_view name) const;
-  // Switches at the end of the current frame (at once when no frame is running).
+  // Switches at the end of the current frame (at once when no frame or hook is running).
+  // Only one switch is under way at a time: while one is pending, further Load/LoadAsync calls
+  // change nothing and LoadAsync returns the pending handle. An unknown name is a logic_error.
   void Load(std::string name);
   // Begins a load whose switch waits for allowActivation; the old scene keeps running meanwhile.
+  // The switch happens at the end of the first frame that ends with allowActivation true.
   std::shared_ptr<AsyncLoad> LoadAsync(std::string name);
 
   Scene* Active() const { return active_.get(); }

@@ -119,6 +119,25 @@ TEST_F(RuntimeTest, RoutineStepsAtOnceThenOncePerFrame) {
   EXPECT_EQ(n, 3);  // several fixed steps per frame change nothing
 }
 
+TEST_F(RuntimeTest, RoutineStartedInAFixedStepIsResumedAfterThatFramesOnFrame) {
+  recorder->onFixed = [&](Recorder& r) {
+    if (!r.HasRunningRoutine()) r.StartRoutine(LogEachFrame(log));
+  };
+  rt.Frame(0.02);
+  EXPECT_EQ(log.Count("routine:resume"), 2);
+}
+
+TEST(Routines, SceneDrivenWithoutARuntimeResumesRoutinesOncePerFramePass) {
+  Log log;
+  Scene scene("S");
+  auto& r = scene.CreateObject("O").AddComponent<Recorder>(log, "o");
+  scene.Activate();
+  r.StartRoutine(LogEachFrame(log));
+  scene.RunFrame();
+  scene.RunFrame();
+  EXPECT_EQ(log.Count("routine:resume"), 3);
+}
+
 TEST_F(RuntimeTest, RoutineDiesWithItsComponentOrObject) {
   auto& other = S().CreateObject("Other").AddComponent<Recorder>(log, "other");
   recorder->StartRoutine(CountFrames(n, gone));

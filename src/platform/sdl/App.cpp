@@ -245,6 +245,7 @@ void App::Impl::Start() {
   http = std::make_unique<CurlHttpClient>();
 #endif
   runtime = std::make_unique<Engine::Runtime>(Engine::Runtime::Services{store.get(), http.get(), audio.get()});
+  Engine::Application::Trace("renderer", rendererName, vsync ? "\"vsync\":true" : "\"vsync\":false");
   if (config.hasScript) script.emplace(config.script);
 }
 
