@@ -55,7 +55,7 @@ start_postgres() {
   # Durable settings (fsync and synchronous commit stay on); unix socket only.
   (cd "$pg_dir" && as_db_user "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/log" -w -o \
     "-k $pg_dir -c listen_addresses='' -p 5432 -c max_connections=300 -c shared_buffers=512MB" start >/dev/null)
-  echo "postgresql://dibo@/postgres?host=$pg_dir&port=5432"
+  url="postgresql://dibo@/postgres?host=$pg_dir&port=5432"
 }
 
 start_server() {
@@ -94,7 +94,7 @@ printf '%-10s %-9s %12s %10s %8s %14s\n' database request "requests/s" p99 error
 for backend in $backends; do
   case $backend in
     sqlite) url="sqlite:$work/bench.sqlite" ;;
-    postgres) url=$(start_postgres) ;;
+    postgres) start_postgres ;;
     *) echo "run.sh: unknown backend $backend" >&2; exit 1 ;;
   esac
   "$seed" --db "$url" --players "$players" --records "$records" >&2

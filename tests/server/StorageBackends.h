@@ -13,6 +13,10 @@ namespace DiboRecordsTest {
 
 enum class Backend { Sqlite, Postgres };
 
+inline void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+}
+
 inline std::string BackendName(const testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
 }
