@@ -16,8 +16,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pixel import PALETTE, CLEAR, to_xpm  # noqa: E402
 import tiles  # noqa: E402
 import character  # noqa: E402
+import controls  # noqa: E402
 
-MODULES = (tiles, character)
+MODULES = (tiles, character, controls)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "src", "content", "sprites")
