@@ -39,6 +39,19 @@ Routine LogEachFrame(Log& log) {
   }
 }
 
+// Stops (or destroys) what runs it from inside; it ends at its next wait.
+Routine EndItself(Component& c, bool destroyObject, int& n) {
+  ++n;
+  co_await NextFrame{};
+  if (destroyObject)
+    c.gameObject().GetScene().Destroy(c.gameObject());
+  else
+    c.StopAllRoutines();
+  ++n;
+  co_await NextFrame{};
+  ++n;
+}
+
 Routine FailOnSecondFrame() {
   co_await NextFrame{};
   throw std::runtime_error("routine failed");
@@ -67,6 +80,7 @@ class RuntimeTest : public ::testing::Test {
   Log log;
   int n = 0, n2 = 0;  // routine counters: they outlive the runtime that owns the routines
   bool gone = false, gone2 = false;
+  std::vector<int> events;  // touch callbacks; leaving the scene at teardown still releases buttons
   Runtime rt{Runtime::Services{}};
   Recorder* recorder = nullptr;
 };
@@ -150,6 +164,19 @@ TEST_F(RuntimeTest, RoutineDiesWithItsComponentOrObject) {
   rt.Frame(0);
   EXPECT_EQ(n, 2);
   EXPECT_EQ(n2, 2);
+}
+
+TEST_F(RuntimeTest, RoutineMayStopOrDestroyWhatRunsIt) {
+  auto& other = S().CreateObject("Other").AddComponent<Recorder>(log, "other");
+  recorder->StartRoutine(EndItself(*recorder, false, n));
+  recorder->StartRoutine(CountFrames(n2, gone2));  // stopped along with it
+  other.StartRoutine(EndItself(other, true, n));
+  for (int i = 0; i < 3; ++i) rt.Frame(0);
+  EXPECT_EQ(n, 4);  // each ran to the wait after its stop
+  EXPECT_TRUE(gone2);
+  EXPECT_EQ(n2, 1);
+  EXPECT_FALSE(recorder->HasRunningRoutine());
+  EXPECT_EQ(S().Find("Other"), nullptr);
 }
 
 TEST_F(RuntimeTest, RoutineOfAnInactiveObjectWaits) {
@@ -276,7 +303,6 @@ class TouchTest : public RuntimeTest {
     return Button{&o, &c, &b};
   }
   static constexpr Vec2 CENTRE{270, 480};
-  std::vector<int> events;
 };
 
 TEST_F(TouchTest, PressReachesOnlyTheTopmostEnabledColliderOnAnActiveObject) {
