@@ -17,8 +17,9 @@ from pixel import PALETTE, CLEAR, to_xpm  # noqa: E402
 import tiles  # noqa: E402
 import character  # noqa: E402
 import controls  # noqa: E402
+import menus  # noqa: E402
 
-MODULES = (tiles, character, controls)
+MODULES = (tiles, character, controls, menus)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "src", "content", "sprites")
