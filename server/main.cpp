@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,8 @@ int Serve(const Config& config) {
     std::unique_ptr<Storage> storage;
     try {
         StorageOptions options;
-        options.maxConnections = config.threads;
+        // One database connection per worker, up to a count a PostgreSQL server takes in.
+        options.maxConnections = std::min(config.threads, 64u);
         storage = OpenStorage(config.databaseUrl, options);
     } catch (const std::exception& error) {
         std::cerr << "dibo-records: cannot open the database " << RedactUrl(config.databaseUrl)
