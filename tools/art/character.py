@@ -81,7 +81,7 @@ def dibo(cx=12.0, cy=12.5, r=9.0, squash=1.0, eyes="open", glow="lit", arms="sid
     if r >= 6 and glow != "out":
         hx, hy = int(fcx - fr * 0.55), int(fcy - fry * 0.55)
         c.set(hx, hy, "w")
-        c.set(hx + 1, hy - 0 if hy < fcy else hy, "w")
+        c.set(hx + 1, hy, "w")
         c.set(hx, hy + 1, "w")
 
     if r >= 6:
@@ -153,8 +153,7 @@ def fall(i):
         return dibo(cy=13.0, r=6.5, eyes="wide", arms="up", mouth="o", feet=False, blush=False)
     if i == 2:
         return dibo(cy=13.5, r=4.5, arms="up", feet=False, handle=False)
-    c = dibo(cy=13.5, r=2.5, arms="none", feet=False, handle=False)
-    return c
+    return dibo(cy=13.5, r=2.5, arms="none", feet=False, handle=False)
 
 
 def hungry(i):
@@ -166,9 +165,8 @@ def hungry(i):
     if i == 1:
         return dibo(cy=14.5, squash=0.78, eyes="blink", glow="dim", mouth="flat", arms="flop",
                     handle=True)
-    c = dibo(cy=16.0, r=9.0, squash=0.62, eyes="x", glow="out", mouth="flat", arms="flop",
-             feet=False, blush=False)
-    return c
+    return dibo(cy=16.0, r=9.0, squash=0.62, eyes="x", glow="out", mouth="flat", arms="flop",
+                feet=False, blush=False)
 
 
 def spark(i):
@@ -314,8 +312,6 @@ def flash(i):
             col = "w" if d < 4 else ("G" if d < 8 else "A")
             for x, y in ((12 + d, 12), (11 - d, 12), (12, 12 + d), (12, 11 - d)):
                 c.set(x, y, col)
-            for x, y in ((11 - d, 11 + d), (12 + d, 12 + d), (11 - d, 12 - d), (12 + d, 11 - d)):
-                pass
         for x, y in ((11, 12), (12, 11), (11, 11), (12, 12)):
             c.set(x, y, "w")
         for d in range(1, 7):

@@ -23,10 +23,8 @@ def panel_pixel(x, y, w, h):
 
 
 def panel_piece(piece):
-    col = {"l": 0, "t": 1, "c": 1, "b": 1, "r": 2}
     px, py = {"tl": (0, 0), "t": (1, 0), "tr": (2, 0), "l": (0, 1), "c": (1, 1), "r": (2, 1),
               "bl": (0, 2), "b": (1, 2), "br": (2, 2)}[piece]
-    del col
     c = Canvas(4, 4)
     for y in range(4):
         for x in range(4):

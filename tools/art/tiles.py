@@ -110,18 +110,24 @@ def texture_sand(c):
 
 
 def texture_iron(c):
-    # A plate with four rivets and a faint brushed grain.
-    for y in range(3, 21, 3):
-        for x in range(3, 21):
-            if hash2(x, y, 7) < 0.35:
-                c.set(x, y, "t" if hash2(x, y, 3) < 0.5 else "m")
-    for x, y in [(3, 3), (19, 3), (3, 19), (19, 19)]:
+    # Tread plate: raised dashes leaning alternately, lit above and shaded below; corner rivets.
+    for j, y in enumerate(range(4, 20, 4)):
+        for i, x in enumerate(range(4 + (j % 2) * 2, 20, 4)):
+            if (i + j) % 2 == 0:
+                c.set(x, y + 1, "m")
+                c.set(x + 1, y, "m")
+                c.set(x + 1, y + 1, "t")
+                c.set(x + 2, y, "t")
+            else:
+                c.set(x, y, "m")
+                c.set(x + 1, y + 1, "m")
+                c.set(x, y + 1, "t")
+                c.set(x + 1, y + 2, "t")
+    for x, y in [(2, 2), (20, 2), (2, 20), (20, 20)]:
         c.set(x, y, "b")
         c.set(x + 1, y, "m")
         c.set(x, y + 1, "m")
         c.set(x + 1, y + 1, "t")
-    c.hline(7, 16, 11, "t")
-    c.hline(7, 16, 12, "m")
 
 
 def texture_dark(c):
@@ -150,6 +156,40 @@ def undug(theme):
     return c
 
 
+def decor_iron(c):
+    for x, y in [(3, 3), (19, 3), (3, 19), (19, 19)]:
+        c.set(x, y, "m")
+        c.set(x + 1, y + 1, "s")
+        c.set(x + 1, y, "m")
+        c.set(x, y + 1, "m")
+
+
+def decor_dark(c):
+    # The dim creeps in at the corners.
+    for y in range(T):
+        for x in range(T):
+            corner = min(x, T - 1 - x) + min(y, T - 1 - y)
+            if corner <= 5 and (x + y) % 2 == 0:
+                c.set(x, y, "m")
+
+
+def decor_sea(c):
+    for x, y in [(4, 19), (16, 4)]:
+        c.hline(x, x + 1, y, "K")
+        c.set(x + 2, y - 1, "K")
+        c.hline(x + 3, x + 4, y, "K")
+
+
+def decor_grassland(c):
+    for x, y in [(4, 19), (18, 4), (19, 18)]:
+        c.set(x, y, "L")
+        c.set(x + 1, y - 1, "l")
+        c.set(x + 2, y, "L")
+
+
+DUG_DECOR = dict(iron=decor_iron, dark=decor_dark, sea=decor_sea, grassland=decor_grassland)
+
+
 def dug(theme, specks=True):
     """An open floor sunk below its neighbours: walls' shadow on top and left, plain centre."""
     th = THEMES[theme]
@@ -160,6 +200,8 @@ def dug(theme, specks=True):
                 central = 6 <= x <= 17 and 5 <= y <= 18
                 if not central and hash2(x, y, 11) < 0.06:
                     c.set(x, y, th["speck"])
+    if specks:
+        DUG_DECOR.get(theme, lambda c: None)(c)
     for i in range(T):
         c.set(i, 1, th["shade"])
         c.set(1, i, th["shade"])
@@ -246,14 +288,17 @@ BOMB = [
 
 
 def exposed(theme):
-    """A mine seen safely: the block stays, the spiked mine shows through a dotted warning ring."""
+    """A mine seen safely: the block stays, a pale window in it shows the spiked mine, ringed."""
+    th = THEMES[theme]
     c = undug(theme)
-    for y in range(T):
-        for x in range(T):
-            dx, dy = x + 0.5 - 12, y + 0.5 - 12.5
-            d = dx * dx + dy * dy
-            if 8.0 * 8.0 <= d <= 9.0 * 9.0 and (x + y) % 2 == 0:
-                c.set(x, y, "G")
+
+    def window(u, v, x, y):
+        d = u * u + v * v
+        if d > 0.8:
+            return "G" if (x + y) % 2 == 0 else th["lo"]
+        return th["shade"] if v < -0.55 else th["floor"]
+
+    c.ellipse(12, 12, 9.5, 9.5, None, where=window)
     c.blit(BOMB, 5, 5)
     return c
 
