@@ -26,9 +26,20 @@ void TileController::OnActivate() {
   _numAnimator = ChildAnimator(gameObject(), SpecificDefine::OBJECT_NAME_NUM);
 }
 
+namespace {
+
+// Setting an unchanged state would still make the animator rewrite its sprite; a board at rest
+// should cost nothing per frame.
+void SetState(Engine::Animator& animator, int value) {
+  if (animator.GetInteger(SpecificDefine::ANIMATOR_PARAM) != value)
+    animator.SetInteger(SpecificDefine::ANIMATOR_PARAM, value);
+}
+
+}  // namespace
+
 void TileController::OnFrame() {
-  _markAnimator->SetInteger(SpecificDefine::ANIMATOR_PARAM, static_cast<int>(mark));
-  _numAnimator->SetInteger(SpecificDefine::ANIMATOR_PARAM, mark == Mark::Dug ? aroundMineNum : -1);
+  SetState(*_markAnimator, static_cast<int>(mark));
+  SetState(*_numAnimator, mark == Mark::Dug ? aroundMineNum : -1);
   UpdateRecoveryItem();
 }
 
