@@ -170,24 +170,6 @@ ICONS_16 = {
         "....kcyycccok...",
         "....kkkkkkkkk...",
     ],
-    "settings": [
-        "................",
-        "......kkkk......",
-        "..kk..kmik..kk..",
-        ".kmik.kiik.kiik.",
-        ".kiiikkiikkiitk.",
-        "..kiiiiiiiiiitk.",
-        "...kiiikkkiitk..",
-        "kkkkiikk..kitkkk",
-        "kmiiiik....ktttk",
-        "kiiiiik....ktttk",
-        "kkkkiitk..ktkkkk",
-        "...kiitttkkttk..",
-        "..kiitttttttttk.",
-        ".kittk.kttk.kttk",
-        "..kkk..kttk..kk.",
-        ".......kkkk.....",
-    ],
     "back": [
         "................",
         ".....kk.........",
@@ -456,19 +438,51 @@ def title_background():
 
 
 HAND = [
-    "....kk......",
-    "...kwbk.....",
-    "...kwbk.....",
-    "...kwbk.....",
-    "...kwbkkk...",
-    ".kkkwbkwbkk.",
-    "kwbkwbkwbkbk",
-    "kwbbwbbwbbbk",
+    ".kk.........",
+    "kwbk........",
+    "kwbk........",
+    "kwbk........",
+    "kwbkkkkk....",
+    "kwbkwbkbkk..",
+    "kwbbkbbkbbk.",
+    "kwbbbbbbbbbk",
     "kwbbbbbbbbmk",
-    ".kbbbbbbbmk.",
-    "..kbbbbbmk..",
-    "...kkkkkk...",
+    ".kwbbbbbbbmk",
+    "..kbbbbbbmk.",
+    "...kkkkkkk..",
 ]
+
+
+GEAR = [
+    "................",
+    "......kkkk......",
+    "..kk..kiik..kk..",
+    ".kiikkkiikkkiik.",
+    ".kiiiiiiiiiiiik.",
+    "..kiiiikkiiiik..",
+    ".kkiiik..kiiikk.",
+    "kiiiik....kiiiik",
+    "kiiiik....kiiiik",
+    ".kkiiik..kiiikk.",
+    "..kiiiikkiiiik..",
+    ".kiiiiiiiiiiiik.",
+    ".kiikkkiikkkiik.",
+    "..kk..kiik..kk..",
+    "......kkkk......",
+    "................",
+]
+
+
+def gear():
+    """Eight teeth round a hub with a hole, lit from the top left."""
+    c = Canvas(16, 16)
+    c.blit(GEAR)
+    for y in range(16):
+        for x in range(16):
+            if c.get(x, y) == "i":
+                k = (x - 7.5) + (y - 7.5)
+                c.set(x, y, "m" if k < -5 else ("t" if k > 3 else "i"))
+    return c
 
 
 def all_sprites():
@@ -495,6 +509,7 @@ def all_sprites():
         c = Canvas(16, 16)
         c.blit(rows)
         out["ui/icon/" + name] = c
+    out["ui/icon/settings"] = gear()
     for kind in ("easy", "normal", "hard"):
         out["treasure/" + kind] = chest(kind, False)
         out["treasure/%s_1" % kind] = chest(kind, True)
