@@ -33,7 +33,9 @@ void GoToLastFloor(ModeSelect level) {
   for (uint32_t f = 1; f < last; ++f) ValueManager::IncreaseFloorNum();
 }
 
-ModeSelect Level(const benchmark::State& state) { return static_cast<ModeSelect>(state.range(0)); }
+ModeSelect Level(const benchmark::State& state) {
+  return static_cast<ModeSelect>(state.range(0));
+}
 
 void BM_GenerateFloorWithObjects(benchmark::State& state) {
   GoToLastFloor(Level(state));

@@ -19,7 +19,9 @@ Engine::Animator* ChildAnimator(const Engine::GameObject& tile, const char* chil
 
 }  // namespace
 
-TileController::~TileController() { ValueManager::ForgetTile(this, _boardIndex); }
+TileController::~TileController() {
+  ValueManager::ForgetTile(this, _boardIndex);
+}
 
 void TileController::OnActivate() {
   _markAnimator = ChildAnimator(gameObject(), SpecificDefine::OBJECT_NAME_MARK);

@@ -68,7 +68,9 @@ void TileGenerator::SetFloorSize(uint32_t argMineNum, uint32_t argRowTileNum, ui
   _safetyTilesConstantia = {s - r - 1, s - r, s - r + 1, s - 1, s, s + 1};
 }
 
-uint32_t TileGenerator::GetGoalIndex() const { return _indexGoal; }
+uint32_t TileGenerator::GetGoalIndex() const {
+  return _indexGoal;
+}
 
 void TileGenerator::DestroyTileObjects() {
   const auto* board = ValueManager::GetTileControllers();

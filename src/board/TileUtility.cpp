@@ -4,11 +4,19 @@ namespace Script::Tile {
 
 namespace {
 
-bool MarkAllowsDig(Mark mark) { return mark == Mark::None || mark == Mark::Mine; }
-bool MarkAllowsNgToggle(Mark mark) { return mark == Mark::None || mark == Mark::Ng || mark == Mark::Mine; }
+bool MarkAllowsDig(Mark mark) {
+  return mark == Mark::None || mark == Mark::Mine;
+}
+bool MarkAllowsNgToggle(Mark mark) {
+  return mark == Mark::None || mark == Mark::Ng || mark == Mark::Mine;
+}
 
-Mark MarkAt(const TileUtility::Containers& tiles, uint32_t index) { return tiles.at(index).mark; }
-Mark MarkAt(const TileUtility::Controllers& tiles, uint32_t index) { return tiles.at(index)->mark; }
+Mark MarkAt(const TileUtility::Containers& tiles, uint32_t index) {
+  return tiles.at(index).mark;
+}
+Mark MarkAt(const TileUtility::Controllers& tiles, uint32_t index) {
+  return tiles.at(index)->mark;
+}
 
 // The eight directions share their edge tests; only the rule applied to the neighbour differs.
 template <class Tiles, class Rule>
@@ -61,19 +69,37 @@ bool TileUtility::IsLeftEdge(uint32_t rowTileNum, uint32_t nowIndex) {
 bool TileUtility::IsRightEdge(uint32_t rowTileNum, uint32_t nowIndex) {
   return nowIndex % rowTileNum + 1 == rowTileNum;
 }
-bool TileUtility::IsUpEdge(uint32_t rowTileNum, uint32_t nowIndex) { return nowIndex < rowTileNum || nowIndex == 0; }
+bool TileUtility::IsUpEdge(uint32_t rowTileNum, uint32_t nowIndex) {
+  return nowIndex < rowTileNum || nowIndex == 0;
+}
 bool TileUtility::IsDownEdge(uint32_t rowTileNum, uint32_t columnTileNum, uint32_t nowIndex) {
   return nowIndex >= rowTileNum * columnTileNum - rowTileNum;
 }
 
-bool TileUtility::IsDug(const TileController& tile) { return tile.mark == Mark::Dug; }
-bool TileUtility::IsDug(const TileContainer& tile) { return tile.mark == Mark::Dug; }
-bool TileUtility::IsNg(const TileController& tile) { return tile.mark == Mark::Ng; }
-bool TileUtility::IsNg(const TileContainer& tile) { return tile.mark == Mark::Ng; }
-bool TileUtility::IsExposed(const TileController& tile) { return tile.mark == Mark::Exposed; }
-bool TileUtility::IsExposed(const TileContainer& tile) { return tile.mark == Mark::Exposed; }
-bool TileUtility::IsStairs(const TileController& tile) { return tile.mark == Mark::Stairs; }
-bool TileUtility::IsStairs(const TileContainer& tile) { return tile.mark == Mark::Stairs; }
+bool TileUtility::IsDug(const TileController& tile) {
+  return tile.mark == Mark::Dug;
+}
+bool TileUtility::IsDug(const TileContainer& tile) {
+  return tile.mark == Mark::Dug;
+}
+bool TileUtility::IsNg(const TileController& tile) {
+  return tile.mark == Mark::Ng;
+}
+bool TileUtility::IsNg(const TileContainer& tile) {
+  return tile.mark == Mark::Ng;
+}
+bool TileUtility::IsExposed(const TileController& tile) {
+  return tile.mark == Mark::Exposed;
+}
+bool TileUtility::IsExposed(const TileContainer& tile) {
+  return tile.mark == Mark::Exposed;
+}
+bool TileUtility::IsStairs(const TileController& tile) {
+  return tile.mark == Mark::Stairs;
+}
+bool TileUtility::IsStairs(const TileContainer& tile) {
+  return tile.mark == Mark::Stairs;
+}
 
 bool TileUtility::CanDigMark(const Containers& tiles, uint32_t targetIndex) {
   return MarkAllowsDig(MarkAt(tiles, targetIndex));
@@ -85,22 +111,42 @@ bool TileUtility::CanNgToggleMark(const Controllers& tileControllers, uint32_t t
   return MarkAllowsNgToggle(MarkAt(tileControllers, targetIndex));
 }
 
-bool TileUtility::CanDigLeft(const Controllers& t, uint32_t r, uint32_t now) { return Left(t, r, now, DIG); }
-bool TileUtility::CanDigLeft(const Containers& t, uint32_t r, uint32_t now) { return Left(t, r, now, DIG); }
-bool TileUtility::CanDigRight(const Controllers& t, uint32_t r, uint32_t now) { return Right(t, r, now, DIG); }
-bool TileUtility::CanDigRight(const Containers& t, uint32_t r, uint32_t now) { return Right(t, r, now, DIG); }
-bool TileUtility::CanDigUp(const Controllers& t, uint32_t r, uint32_t now) { return Up(t, r, now, DIG); }
-bool TileUtility::CanDigUp(const Containers& t, uint32_t r, uint32_t now) { return Up(t, r, now, DIG); }
+bool TileUtility::CanDigLeft(const Controllers& t, uint32_t r, uint32_t now) {
+  return Left(t, r, now, DIG);
+}
+bool TileUtility::CanDigLeft(const Containers& t, uint32_t r, uint32_t now) {
+  return Left(t, r, now, DIG);
+}
+bool TileUtility::CanDigRight(const Controllers& t, uint32_t r, uint32_t now) {
+  return Right(t, r, now, DIG);
+}
+bool TileUtility::CanDigRight(const Containers& t, uint32_t r, uint32_t now) {
+  return Right(t, r, now, DIG);
+}
+bool TileUtility::CanDigUp(const Controllers& t, uint32_t r, uint32_t now) {
+  return Up(t, r, now, DIG);
+}
+bool TileUtility::CanDigUp(const Containers& t, uint32_t r, uint32_t now) {
+  return Up(t, r, now, DIG);
+}
 bool TileUtility::CanDigDown(const Controllers& t, uint32_t r, uint32_t c, uint32_t now) {
   return Down(t, r, c, now, DIG);
 }
 bool TileUtility::CanDigDown(const Containers& t, uint32_t r, uint32_t c, uint32_t now) {
   return Down(t, r, c, now, DIG);
 }
-bool TileUtility::CanDigLeftUp(const Controllers& t, uint32_t r, uint32_t now) { return LeftUp(t, r, now, DIG); }
-bool TileUtility::CanDigLeftUp(const Containers& t, uint32_t r, uint32_t now) { return LeftUp(t, r, now, DIG); }
-bool TileUtility::CanDigRightUp(const Controllers& t, uint32_t r, uint32_t now) { return RightUp(t, r, now, DIG); }
-bool TileUtility::CanDigRightUp(const Containers& t, uint32_t r, uint32_t now) { return RightUp(t, r, now, DIG); }
+bool TileUtility::CanDigLeftUp(const Controllers& t, uint32_t r, uint32_t now) {
+  return LeftUp(t, r, now, DIG);
+}
+bool TileUtility::CanDigLeftUp(const Containers& t, uint32_t r, uint32_t now) {
+  return LeftUp(t, r, now, DIG);
+}
+bool TileUtility::CanDigRightUp(const Controllers& t, uint32_t r, uint32_t now) {
+  return RightUp(t, r, now, DIG);
+}
+bool TileUtility::CanDigRightUp(const Containers& t, uint32_t r, uint32_t now) {
+  return RightUp(t, r, now, DIG);
+}
 bool TileUtility::CanDigLeftDown(const Controllers& t, uint32_t r, uint32_t c, uint32_t now) {
   return LeftDown(t, r, c, now, DIG);
 }
@@ -114,9 +160,15 @@ bool TileUtility::CanDigRightDown(const Containers& t, uint32_t r, uint32_t c, u
   return RightDown(t, r, c, now, DIG);
 }
 
-bool TileUtility::CanNgToggleLeft(const Controllers& t, uint32_t r, uint32_t now) { return Left(t, r, now, NG); }
-bool TileUtility::CanNgToggleRight(const Controllers& t, uint32_t r, uint32_t now) { return Right(t, r, now, NG); }
-bool TileUtility::CanNgToggleUp(const Controllers& t, uint32_t r, uint32_t now) { return Up(t, r, now, NG); }
+bool TileUtility::CanNgToggleLeft(const Controllers& t, uint32_t r, uint32_t now) {
+  return Left(t, r, now, NG);
+}
+bool TileUtility::CanNgToggleRight(const Controllers& t, uint32_t r, uint32_t now) {
+  return Right(t, r, now, NG);
+}
+bool TileUtility::CanNgToggleUp(const Controllers& t, uint32_t r, uint32_t now) {
+  return Up(t, r, now, NG);
+}
 bool TileUtility::CanNgToggleDown(const Controllers& t, uint32_t r, uint32_t c, uint32_t now) {
   return Down(t, r, c, now, NG);
 }

@@ -59,20 +59,15 @@ struct TileUtility {
   static bool CanDigLeftUp(const Containers& tiles, uint32_t rowTileNum, uint32_t nowIndex);
   static bool CanDigRightUp(const Controllers& tiles, uint32_t rowTileNum, uint32_t nowIndex);
   static bool CanDigRightUp(const Containers& tiles, uint32_t rowTileNum, uint32_t nowIndex);
-  static bool CanDigLeftDown(const Controllers& tiles, uint32_t rowTileNum, uint32_t columnTileNum,
-                             uint32_t nowIndex);
-  static bool CanDigLeftDown(const Containers& tiles, uint32_t rowTileNum, uint32_t columnTileNum,
-                             uint32_t nowIndex);
-  static bool CanDigRightDown(const Controllers& tiles, uint32_t rowTileNum, uint32_t columnTileNum,
-                              uint32_t nowIndex);
-  static bool CanDigRightDown(const Containers& tiles, uint32_t rowTileNum, uint32_t columnTileNum,
-                              uint32_t nowIndex);
+  static bool CanDigLeftDown(const Controllers& tiles, uint32_t rowTileNum, uint32_t columnTileNum, uint32_t nowIndex);
+  static bool CanDigLeftDown(const Containers& tiles, uint32_t rowTileNum, uint32_t columnTileNum, uint32_t nowIndex);
+  static bool CanDigRightDown(const Controllers& tiles, uint32_t rowTileNum, uint32_t columnTileNum, uint32_t nowIndex);
+  static bool CanDigRightDown(const Containers& tiles, uint32_t rowTileNum, uint32_t columnTileNum, uint32_t nowIndex);
 
   static bool CanNgToggleLeft(const Controllers& tiles, uint32_t rowTileNum, uint32_t nowIndex);
   static bool CanNgToggleRight(const Controllers& tiles, uint32_t rowTileNum, uint32_t nowIndex);
   static bool CanNgToggleUp(const Controllers& tiles, uint32_t rowTileNum, uint32_t nowIndex);
-  static bool CanNgToggleDown(const Controllers& tiles, uint32_t rowTileNum, uint32_t columnTileNum,
-                              uint32_t nowIndex);
+  static bool CanNgToggleDown(const Controllers& tiles, uint32_t rowTileNum, uint32_t columnTileNum, uint32_t nowIndex);
   static bool CanNgToggleLeftUp(const Controllers& tiles, uint32_t rowTileNum, uint32_t nowIndex);
   static bool CanNgToggleRightUp(const Controllers& tiles, uint32_t rowTileNum, uint32_t nowIndex);
   static bool CanNgToggleLeftDown(const Controllers& tiles, uint32_t rowTileNum, uint32_t columnTileNum,
@@ -94,8 +89,7 @@ struct TileUtility {
     std::vector<std::pair<std::string, size_t>> keyed;
     keyed.reserve(array.size());
     for (size_t i = 0; i < array.size(); ++i) keyed.emplace_back(Engine::Guid::NewGuid(), i);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<T> out;
     out.reserve(array.size());
     for (const auto& k : keyed) out.push_back(array[k.second]);

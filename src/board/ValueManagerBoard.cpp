@@ -48,9 +48,17 @@ bool ValueManager::CanMove(uint32_t index) {
   return mark == Mark::Dug || mark == Mark::Stairs;
 }
 
-bool ValueManager::IsFall(uint32_t index) { return TileAt(index).hasMine; }
-bool ValueManager::HasRecoveryItem(uint32_t index) { return TileAt(index).hasRecoveryItem; }
-void ValueManager::SetHasRecoveryItem(uint32_t index, bool value) { TileAt(index).hasRecoveryItem = value; }
-int32_t ValueManager::GetAroundMineNum(uint32_t index) { return TileAt(index).aroundMineNum; }
+bool ValueManager::IsFall(uint32_t index) {
+  return TileAt(index).hasMine;
+}
+bool ValueManager::HasRecoveryItem(uint32_t index) {
+  return TileAt(index).hasRecoveryItem;
+}
+void ValueManager::SetHasRecoveryItem(uint32_t index, bool value) {
+  TileAt(index).hasRecoveryItem = value;
+}
+int32_t ValueManager::GetAroundMineNum(uint32_t index) {
+  return TileAt(index).aroundMineNum;
+}
 
 }  // namespace Script

@@ -45,9 +45,17 @@ int InputUtility::GetAxis(ControllerAxisName axisName) {
   return static_cast<int>(Input::GetAxis(ValueManager::InputAxisDictionary.at(axisName)));
 }
 
-bool InputUtility::GetAxisLeft(ControllerAxisName axisName) { return GetAxis(axisName) == -1; }
-bool InputUtility::GetAxisRight(ControllerAxisName axisName) { return GetAxis(axisName) == 1; }
-bool InputUtility::GetAxisUp(ControllerAxisName axisName) { return GetAxis(axisName) == 1; }
-bool InputUtility::GetAxisDown(ControllerAxisName axisName) { return GetAxis(axisName) == -1; }
+bool InputUtility::GetAxisLeft(ControllerAxisName axisName) {
+  return GetAxis(axisName) == -1;
+}
+bool InputUtility::GetAxisRight(ControllerAxisName axisName) {
+  return GetAxis(axisName) == 1;
+}
+bool InputUtility::GetAxisUp(ControllerAxisName axisName) {
+  return GetAxis(axisName) == 1;
+}
+bool InputUtility::GetAxisDown(ControllerAxisName axisName) {
+  return GetAxis(axisName) == -1;
+}
 
 }  // namespace Script::Common

@@ -34,13 +34,27 @@ auto Dispatch(Easy easy, Normal normal, Hard hard, Ex ex) {
 
 }  // namespace
 
-uint32_t LevelConfigurator::GetMineNum() { return DIBO_LEVEL_DISPATCH(GetMineNum); }
-uint32_t LevelConfigurator::GetRowTileNum() { return DIBO_LEVEL_DISPATCH(GetRowTileNum); }
-uint32_t LevelConfigurator::GetColumnTileNum() { return DIBO_LEVEL_DISPATCH(GetColumnTileNum); }
-uint32_t LevelConfigurator::GetClearFloorNum() { return DIBO_LEVEL_DISPATCH(GetClearFloorNum); }
-TileName LevelConfigurator::GetTileName() { return DIBO_LEVEL_DISPATCH(GetTileName); }
-uint32_t LevelConfigurator::GetRecoveryItemNum() { return DIBO_LEVEL_DISPATCH(GetRecoveryItemNum); }
-std::string LevelConfigurator::GetLabel() { return DIBO_LEVEL_DISPATCH(GetLabel); }
+uint32_t LevelConfigurator::GetMineNum() {
+  return DIBO_LEVEL_DISPATCH(GetMineNum);
+}
+uint32_t LevelConfigurator::GetRowTileNum() {
+  return DIBO_LEVEL_DISPATCH(GetRowTileNum);
+}
+uint32_t LevelConfigurator::GetColumnTileNum() {
+  return DIBO_LEVEL_DISPATCH(GetColumnTileNum);
+}
+uint32_t LevelConfigurator::GetClearFloorNum() {
+  return DIBO_LEVEL_DISPATCH(GetClearFloorNum);
+}
+TileName LevelConfigurator::GetTileName() {
+  return DIBO_LEVEL_DISPATCH(GetTileName);
+}
+uint32_t LevelConfigurator::GetRecoveryItemNum() {
+  return DIBO_LEVEL_DISPATCH(GetRecoveryItemNum);
+}
+std::string LevelConfigurator::GetLabel() {
+  return DIBO_LEVEL_DISPATCH(GetLabel);
+}
 
 #undef DIBO_LEVEL_DISPATCH
 

@@ -18,11 +18,11 @@ const std::map<ControllerAxisName, std::string> ValueManager::InputAxisDictionar
 };
 
 const std::map<ControllerButtonName, int> ValueManager::InputButtonDictionary = {
-    {ControllerButtonName::Square, 0}, {ControllerButtonName::Cross, 1},   {ControllerButtonName::Circle, 2},
-    {ControllerButtonName::Triangle, 3}, {ControllerButtonName::L1, 4},    {ControllerButtonName::R1, 5},
-    {ControllerButtonName::L2, 6},     {ControllerButtonName::R2, 7},      {ControllerButtonName::Share, 8},
-    {ControllerButtonName::Option, 9}, {ControllerButtonName::L3, 10},     {ControllerButtonName::R3, 11},
-    {ControllerButtonName::Ps, 12},    {ControllerButtonName::TouchPad, 13},
+    {ControllerButtonName::Square, 0},   {ControllerButtonName::Cross, 1},     {ControllerButtonName::Circle, 2},
+    {ControllerButtonName::Triangle, 3}, {ControllerButtonName::L1, 4},        {ControllerButtonName::R1, 5},
+    {ControllerButtonName::L2, 6},       {ControllerButtonName::R2, 7},        {ControllerButtonName::Share, 8},
+    {ControllerButtonName::Option, 9},   {ControllerButtonName::L3, 10},       {ControllerButtonName::R3, 11},
+    {ControllerButtonName::Ps, 12},      {ControllerButtonName::TouchPad, 13},
 };
 
 const std::map<Arrow, Key> ValueManager::InputAxisDictionaryKeyBoard = {
@@ -80,21 +80,43 @@ void ValueManager::AddDsvByRecoveryItem() {
   if (_dsv > GameDefine::MAX_DSV) _dsv = GameDefine::MAX_DSV;
 }
 
-void ValueManager::DecreaseDsv() { _dsv -= 1; }
-void ValueManager::DecreaseDsvBySpark() { _dsv -= GameDefine::SPARK_DECREASE_DSV; }
-int32_t ValueManager::GetDsv() { return _dsv; }
+void ValueManager::DecreaseDsv() {
+  _dsv -= 1;
+}
+void ValueManager::DecreaseDsvBySpark() {
+  _dsv -= GameDefine::SPARK_DECREASE_DSV;
+}
+int32_t ValueManager::GetDsv() {
+  return _dsv;
+}
 
-uint32_t ValueManager::GetFloorNum() { return _floorNum; }
-void ValueManager::IncreaseFloorNum() { _floorNum += 1; }
+uint32_t ValueManager::GetFloorNum() {
+  return _floorNum;
+}
+void ValueManager::IncreaseFloorNum() {
+  _floorNum += 1;
+}
 
-void ValueManager::SetModeSelect(ModeSelect modeSelect) { _modeSelect = modeSelect; }
-ModeSelect ValueManager::GetModeSelect() { return _modeSelect; }
+void ValueManager::SetModeSelect(ModeSelect modeSelect) {
+  _modeSelect = modeSelect;
+}
+ModeSelect ValueManager::GetModeSelect() {
+  return _modeSelect;
+}
 
-void ValueManager::IncreaseRecordFrame() { _recordFrame += 1; }
-uint32_t ValueManager::GetRecordFrame() { return _recordFrame; }
+void ValueManager::IncreaseRecordFrame() {
+  _recordFrame += 1;
+}
+uint32_t ValueManager::GetRecordFrame() {
+  return _recordFrame;
+}
 
-void ValueManager::IncreaseInvadeNum() { _invadeNum += 1; }
-uint32_t ValueManager::GetInvadeNum() { return _invadeNum; }
+void ValueManager::IncreaseInvadeNum() {
+  _invadeNum += 1;
+}
+uint32_t ValueManager::GetInvadeNum() {
+  return _invadeNum;
+}
 
 void ValueManager::SetTileControllers(std::optional<TileControllers> tileControllers) {
   _tileControllers = std::move(tileControllers);

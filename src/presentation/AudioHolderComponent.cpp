@@ -20,12 +20,20 @@ void AudioHolderComponent::OnActivate() {
   _audioSources = std::move(sources);
 }
 
-void AudioHolderComponent::Play(uint32_t index) { _audioSources.at(index)->Play(); }
-void AudioHolderComponent::Stop(uint32_t index) { _audioSources.at(index)->Stop(); }
+void AudioHolderComponent::Play(uint32_t index) {
+  _audioSources.at(index)->Play();
+}
+void AudioHolderComponent::Stop(uint32_t index) {
+  _audioSources.at(index)->Stop();
+}
 void AudioHolderComponent::StopAll() {
   for (auto* source : _audioSources) source->Stop();
 }
-void AudioHolderComponent::EnableLoop(uint32_t index) { _audioSources.at(index)->loop = true; }
-void AudioHolderComponent::DisableLoop(uint32_t index) { _audioSources.at(index)->loop = false; }
+void AudioHolderComponent::EnableLoop(uint32_t index) {
+  _audioSources.at(index)->loop = true;
+}
+void AudioHolderComponent::DisableLoop(uint32_t index) {
+  _audioSources.at(index)->loop = false;
+}
 
 }  // namespace Script::Common

@@ -26,8 +26,12 @@ Engine::GameObject& DynamicObjectManager::DynamicInstantiate(const Engine::Templ
   return ActiveScene().Instantiate(source, position);
 }
 
-void DynamicObjectManager::DynamicDestroy(Engine::GameObject& obj) { obj.GetScene().Destroy(obj); }
+void DynamicObjectManager::DynamicDestroy(Engine::GameObject& obj) {
+  obj.GetScene().Destroy(obj);
+}
 
-void DynamicObjectManager::DynamicDestroy(Engine::Component& obj) { obj.gameObject().GetScene().Destroy(obj); }
+void DynamicObjectManager::DynamicDestroy(Engine::Component& obj) {
+  obj.gameObject().GetScene().Destroy(obj);
+}
 
 }  // namespace Script::Common

@@ -25,9 +25,13 @@ void FadeController::StartFadeOut(float amount) {
   Utility::SetOpacityNone(Cover());
 }
 
-void FadeController::ImmediateFadeIn() { Utility::SetOpacityNone(Cover()); }
+void FadeController::ImmediateFadeIn() {
+  Utility::SetOpacityNone(Cover());
+}
 
-bool FadeController::IsDuringFade() const { return _type != Type::None; }
+bool FadeController::IsDuringFade() const {
+  return _type != Type::None;
+}
 
 void FadeController::OnFixedStep() {
   switch (_type) {

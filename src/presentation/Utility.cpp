@@ -11,16 +11,36 @@ constexpr uint32_t SECONDS_PER_MINUTE = 60;
 constexpr uint32_t SECONDS_PER_HOUR = 3600;
 }  // namespace
 
-void Utility::SetOpacity(Engine::Sprite& sprite, float opacity) { sprite.color.a = opacity; }
-void Utility::SetOpacity(Engine::TextLabel& text, float opacity) { text.color.a = opacity; }
-void Utility::SetOpacityFull(Engine::Sprite& sprite) { SetOpacity(sprite, OPACITY_FULL); }
-void Utility::SetOpacityFull(Engine::TextLabel& text) { SetOpacity(text, OPACITY_FULL); }
-void Utility::SetOpacityHalf(Engine::Sprite& sprite) { SetOpacity(sprite, OPACITY_HALF); }
-void Utility::SetOpacityHalf(Engine::TextLabel& text) { SetOpacity(text, OPACITY_HALF); }
-void Utility::SetOpacityQuarter(Engine::Sprite& sprite) { SetOpacity(sprite, OPACITY_QUARTER); }
-void Utility::SetOpacityQuarter(Engine::TextLabel& text) { SetOpacity(text, OPACITY_QUARTER); }
-void Utility::SetOpacityNone(Engine::Sprite& sprite) { SetOpacity(sprite, OPACITY_NONE); }
-void Utility::SetOpacityNone(Engine::TextLabel& text) { SetOpacity(text, OPACITY_NONE); }
+void Utility::SetOpacity(Engine::Sprite& sprite, float opacity) {
+  sprite.color.a = opacity;
+}
+void Utility::SetOpacity(Engine::TextLabel& text, float opacity) {
+  text.color.a = opacity;
+}
+void Utility::SetOpacityFull(Engine::Sprite& sprite) {
+  SetOpacity(sprite, OPACITY_FULL);
+}
+void Utility::SetOpacityFull(Engine::TextLabel& text) {
+  SetOpacity(text, OPACITY_FULL);
+}
+void Utility::SetOpacityHalf(Engine::Sprite& sprite) {
+  SetOpacity(sprite, OPACITY_HALF);
+}
+void Utility::SetOpacityHalf(Engine::TextLabel& text) {
+  SetOpacity(text, OPACITY_HALF);
+}
+void Utility::SetOpacityQuarter(Engine::Sprite& sprite) {
+  SetOpacity(sprite, OPACITY_QUARTER);
+}
+void Utility::SetOpacityQuarter(Engine::TextLabel& text) {
+  SetOpacity(text, OPACITY_QUARTER);
+}
+void Utility::SetOpacityNone(Engine::Sprite& sprite) {
+  SetOpacity(sprite, OPACITY_NONE);
+}
+void Utility::SetOpacityNone(Engine::TextLabel& text) {
+  SetOpacity(text, OPACITY_NONE);
+}
 
 void Utility::IncreaseOpacity(Engine::Sprite& sprite, float value) {
   const float sum = sprite.color.a + value;
@@ -32,10 +52,16 @@ void Utility::DecreaseOpacity(Engine::Sprite& sprite, float value) {
   sprite.color.a = difference <= OPACITY_NONE ? OPACITY_NONE : difference;
 }
 
-bool Utility::IsOpacityFull(const Engine::Sprite& sprite) { return sprite.color.a >= OPACITY_FULL; }
-bool Utility::IsOpacityNone(const Engine::Sprite& sprite) { return sprite.color.a <= OPACITY_NONE; }
+bool Utility::IsOpacityFull(const Engine::Sprite& sprite) {
+  return sprite.color.a >= OPACITY_FULL;
+}
+bool Utility::IsOpacityNone(const Engine::Sprite& sprite) {
+  return sprite.color.a <= OPACITY_NONE;
+}
 
-uint32_t Utility::GetTotalSecond(uint32_t fps, uint32_t frameCount) { return frameCount / fps; }
+uint32_t Utility::GetTotalSecond(uint32_t fps, uint32_t frameCount) {
+  return frameCount / fps;
+}
 uint32_t Utility::GetSecondFromFrameCount(uint32_t fps, uint32_t frameCount) {
   return GetTotalSecond(fps, frameCount) % SECONDS_PER_MINUTE;
 }

@@ -10,7 +10,9 @@ namespace {
 using Script::Tile::Mark;
 using Script::Tile::TileController;
 
-int State(Engine::Animator* animator) { return animator->GetInteger("StateType"); }
+int State(Engine::Animator* animator) {
+  return animator->GetInteger("StateType");
+}
 
 class TileViewTest : public testing::Test {
  protected:
@@ -26,9 +28,8 @@ TEST_F(TileViewTest, MarkStateFollowsTheMarkAndNumberShowsOnlyWhenDug) {
   const struct {
     Mark mark;
     int count, markState, numState;
-  } cases[] = {{Mark::None, 2, 0, -1},   {Mark::Dug, 0, 1, 0},     {Mark::Dug, 8, 1, 8},
-               {Mark::Ng, 3, 2, -1},     {Mark::Mine, 1, 3, -1},   {Mark::Exposed, 2, 4, -1},
-               {Mark::Stairs, 1, 5, -1}};
+  } cases[] = {{Mark::None, 2, 0, -1}, {Mark::Dug, 0, 1, 0},      {Mark::Dug, 8, 1, 8},    {Mark::Ng, 3, 2, -1},
+               {Mark::Mine, 1, 3, -1}, {Mark::Exposed, 2, 4, -1}, {Mark::Stairs, 1, 5, -1}};
   for (auto c : cases) {
     tile->mark = c.mark;
     tile->aroundMineNum = c.count;

@@ -29,7 +29,9 @@ inline const Engine::Template& TileTemplate() {
 }
 
 // One template per theme, all alike.
-inline std::vector<const Engine::Template*> AllThemes() { return std::vector<const Engine::Template*>(7, &TileTemplate()); }
+inline std::vector<const Engine::Template*> AllThemes() {
+  return std::vector<const Engine::Template*>(7, &TileTemplate());
+}
 
 // Tile components outside any scene, for the rules and the store's board operations.
 struct LooseBoard {

@@ -198,9 +198,7 @@ TEST_F(SeededTest, EveryPlayedFloorOfEveryLevelIsSound) {
 
 TEST_F(SeededTest, MineCountAtTheBoundFitsAndOneMoreIsRejectedAtOnce) {
   GoTo(ModeSelect::Easy, 1);
-  const struct {
-    uint32_t row, column, most;
-  } cases[] = {{5, 5, 10}, {9, 9, 62}, {4, 7, 11}};
+  const struct { uint32_t row, column, most; } cases[] = {{5, 5, 10}, {9, 9, 62}, {4, 7, 11}};
   for (auto c : cases) {
     TileGenerator g;
     EXPECT_EQ(TileGenerator::MaxMineNum(c.row, c.column), int64_t{c.most});

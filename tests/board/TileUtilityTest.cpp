@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "board/TileUtility.h"
 #include "TileFixture.h"
+#include "board/TileUtility.h"
 
 namespace {
 
@@ -21,16 +21,16 @@ const Dir ALL_DIRS[] = {L, Rt, U, D, LU, RU, LD, RD};
 
 // Every direction rule for one tile, in Dir order, on containers and on components.
 std::vector<bool> DigRules(const std::vector<TileContainer>& t, uint32_t i) {
-  return {TileUtility::CanDigLeft(t, R, i),         TileUtility::CanDigRight(t, R, i),
-          TileUtility::CanDigUp(t, R, i),           TileUtility::CanDigDown(t, R, C, i),
-          TileUtility::CanDigLeftUp(t, R, i),       TileUtility::CanDigRightUp(t, R, i),
-          TileUtility::CanDigLeftDown(t, R, C, i),  TileUtility::CanDigRightDown(t, R, C, i)};
+  return {TileUtility::CanDigLeft(t, R, i),        TileUtility::CanDigRight(t, R, i),
+          TileUtility::CanDigUp(t, R, i),          TileUtility::CanDigDown(t, R, C, i),
+          TileUtility::CanDigLeftUp(t, R, i),      TileUtility::CanDigRightUp(t, R, i),
+          TileUtility::CanDigLeftDown(t, R, C, i), TileUtility::CanDigRightDown(t, R, C, i)};
 }
 std::vector<bool> DigRules(const TileUtility::Controllers& t, uint32_t i) {
-  return {TileUtility::CanDigLeft(t, R, i),         TileUtility::CanDigRight(t, R, i),
-          TileUtility::CanDigUp(t, R, i),           TileUtility::CanDigDown(t, R, C, i),
-          TileUtility::CanDigLeftUp(t, R, i),       TileUtility::CanDigRightUp(t, R, i),
-          TileUtility::CanDigLeftDown(t, R, C, i),  TileUtility::CanDigRightDown(t, R, C, i)};
+  return {TileUtility::CanDigLeft(t, R, i),        TileUtility::CanDigRight(t, R, i),
+          TileUtility::CanDigUp(t, R, i),          TileUtility::CanDigDown(t, R, C, i),
+          TileUtility::CanDigLeftUp(t, R, i),      TileUtility::CanDigRightUp(t, R, i),
+          TileUtility::CanDigLeftDown(t, R, C, i), TileUtility::CanDigRightDown(t, R, C, i)};
 }
 std::vector<bool> NgRules(const TileUtility::Controllers& t, uint32_t i) {
   return {TileUtility::CanNgToggleLeft(t, R, i),        TileUtility::CanNgToggleRight(t, R, i),
@@ -98,8 +98,8 @@ TEST(TileUtilityTest, MarkRulesPerMark) {
   const struct {
     Mark mark;
     bool dig, ngToggle;
-  } cases[] = {{Mark::None, true, true},     {Mark::Dug, false, false},     {Mark::Ng, false, true},
-               {Mark::Mine, true, true},     {Mark::Exposed, false, false}, {Mark::Stairs, false, false}};
+  } cases[] = {{Mark::None, true, true}, {Mark::Dug, false, false},     {Mark::Ng, false, true},
+               {Mark::Mine, true, true}, {Mark::Exposed, false, false}, {Mark::Stairs, false, false}};
   for (auto c : cases) {
     std::vector<TileContainer> containers(1);
     containers[0].mark = c.mark;
@@ -117,9 +117,9 @@ TEST(TileUtilityTest, MarkRulesPerMark) {
 
 TEST(TileUtilityTest, DigRuleIgnoresTheMineButNotTheNeighboursMark) {
   TestTiles::LooseBoard board(R * C);
-  board.owned[41].hasMine = true;  // right of 40
-  board.owned[31].mark = Mark::Ng;  // above 40
-  board.owned[39].mark = Mark::Dug;  // left of 40
+  board.owned[41].hasMine = true;       // right of 40
+  board.owned[31].mark = Mark::Ng;      // above 40
+  board.owned[39].mark = Mark::Dug;     // left of 40
   board.owned[49].mark = Mark::Stairs;  // below 40
   EXPECT_TRUE(TileUtility::CanDigRight(board.pointers, R, 40));
   EXPECT_FALSE(TileUtility::CanDigUp(board.pointers, R, 40));

@@ -73,8 +73,8 @@ TEST_F(BoardOperationsTest, MoveAndFallTests) {
   const struct {
     Mark mark;
     bool mine, canMove;
-  } cases[] = {{Mark::Dug, false, true},     {Mark::Stairs, false, true}, {Mark::None, false, false},
-               {Mark::Ng, true, false},      {Mark::Mine, true, false},   {Mark::Exposed, true, false}};
+  } cases[] = {{Mark::Dug, false, true}, {Mark::Stairs, false, true}, {Mark::None, false, false},
+               {Mark::Ng, true, false},  {Mark::Mine, true, false},   {Mark::Exposed, true, false}};
   for (auto c : cases) {
     Tile(3).mark = c.mark;
     Tile(3).hasMine = c.mine;

@@ -32,13 +32,13 @@ TEST_F(InputUtilityTest, KeyboardAndControllerButtonsAnswerForTheSameName) {
     Key key;
     int button;
   } cases[] = {
-      {ControllerButtonName::Square, Key::A, 0},          {ControllerButtonName::Cross, Key::S, 1},
-      {ControllerButtonName::Circle, Key::D, 2},          {ControllerButtonName::Triangle, Key::W, 3},
-      {ControllerButtonName::L1, Key::Digit1, 4},         {ControllerButtonName::R1, Key::Digit0, 5},
-      {ControllerButtonName::L2, Key::Digit2, 6},         {ControllerButtonName::R2, Key::Digit9, 7},
-      {ControllerButtonName::Share, Key::LeftShift, 8},   {ControllerButtonName::Option, Key::RightShift, 9},
-      {ControllerButtonName::L3, Key::Digit3, 10},        {ControllerButtonName::R3, Key::Digit8, 11},
-      {ControllerButtonName::Ps, Key::Escape, 12},        {ControllerButtonName::TouchPad, Key::Space, 13},
+      {ControllerButtonName::Square, Key::A, 0},        {ControllerButtonName::Cross, Key::S, 1},
+      {ControllerButtonName::Circle, Key::D, 2},        {ControllerButtonName::Triangle, Key::W, 3},
+      {ControllerButtonName::L1, Key::Digit1, 4},       {ControllerButtonName::R1, Key::Digit0, 5},
+      {ControllerButtonName::L2, Key::Digit2, 6},       {ControllerButtonName::R2, Key::Digit9, 7},
+      {ControllerButtonName::Share, Key::LeftShift, 8}, {ControllerButtonName::Option, Key::RightShift, 9},
+      {ControllerButtonName::L3, Key::Digit3, 10},      {ControllerButtonName::R3, Key::Digit8, 11},
+      {ControllerButtonName::Ps, Key::Escape, 12},      {ControllerButtonName::TouchPad, Key::Space, 13},
   };
   for (auto c : cases) {
     const int name = static_cast<int>(c.name);

@@ -46,19 +46,16 @@ constexpr auto DARK = TileName::Dark;
 
 // Every floor that is played, as the level table gives it.
 const FloorCase FLOORS[] = {
-    {E, 1, 5, 2, GRASS},   {E, 2, 5, 2, GRASS},   {E, 3, 6, 2, GRASS},   {E, 4, 6, 2, GRASS},
-    {E, 5, 7, 2, GRASS},   {N, 1, 12, 1, SNOW},   {N, 2, 12, 1, SNOW},   {N, 3, 13, 2, SNOW},
-    {N, 4, 13, 1, SNOW},   {N, 5, 13, 1, SNOW},   {N, 6, 14, 2, ICE},    {N, 7, 14, 1, ICE},
-    {N, 8, 14, 1, ICE},    {N, 9, 16, 2, ICE},    {N, 10, 16, 1, ICE},   {H, 1, 20, 0, SEA},
-    {H, 2, 20, 1, SEA},    {H, 3, 20, 1, SEA},    {H, 4, 20, 2, SEA},    {H, 5, 20, 0, SEA},
-    {H, 6, 22, 1, SEA},    {H, 7, 22, 1, SEA},    {H, 8, 22, 2, SEA},    {H, 9, 22, 0, SEA},
-    {H, 10, 22, 1, SEA},   {H, 11, 23, 1, SAND},  {H, 12, 23, 2, SAND},  {H, 13, 23, 0, SAND},
-    {H, 14, 24, 1, SAND},  {H, 15, 25, 0, SAND},  {X, 1, 22, 0, IRON},   {X, 2, 22, 0, IRON},
-    {X, 3, 22, 1, IRON},   {X, 4, 22, 0, IRON},   {X, 5, 22, 1, IRON},   {X, 6, 24, 0, IRON},
-    {X, 7, 24, 0, IRON},   {X, 8, 24, 1, IRON},   {X, 9, 24, 0, IRON},   {X, 10, 24, 2, IRON},
-    {X, 11, 26, 0, DARK},  {X, 12, 26, 1, DARK},  {X, 13, 26, 1, DARK},  {X, 14, 26, 0, DARK},
-    {X, 15, 26, 2, DARK},  {X, 16, 26, 0, DARK},  {X, 17, 26, 0, DARK},  {X, 18, 26, 1, DARK},
-    {X, 19, 28, 1, DARK},  {X, 20, 30, 0, DARK},
+    {E, 1, 5, 2, GRASS},  {E, 2, 5, 2, GRASS},  {E, 3, 6, 2, GRASS},  {E, 4, 6, 2, GRASS},  {E, 5, 7, 2, GRASS},
+    {N, 1, 12, 1, SNOW},  {N, 2, 12, 1, SNOW},  {N, 3, 13, 2, SNOW},  {N, 4, 13, 1, SNOW},  {N, 5, 13, 1, SNOW},
+    {N, 6, 14, 2, ICE},   {N, 7, 14, 1, ICE},   {N, 8, 14, 1, ICE},   {N, 9, 16, 2, ICE},   {N, 10, 16, 1, ICE},
+    {H, 1, 20, 0, SEA},   {H, 2, 20, 1, SEA},   {H, 3, 20, 1, SEA},   {H, 4, 20, 2, SEA},   {H, 5, 20, 0, SEA},
+    {H, 6, 22, 1, SEA},   {H, 7, 22, 1, SEA},   {H, 8, 22, 2, SEA},   {H, 9, 22, 0, SEA},   {H, 10, 22, 1, SEA},
+    {H, 11, 23, 1, SAND}, {H, 12, 23, 2, SAND}, {H, 13, 23, 0, SAND}, {H, 14, 24, 1, SAND}, {H, 15, 25, 0, SAND},
+    {X, 1, 22, 0, IRON},  {X, 2, 22, 0, IRON},  {X, 3, 22, 1, IRON},  {X, 4, 22, 0, IRON},  {X, 5, 22, 1, IRON},
+    {X, 6, 24, 0, IRON},  {X, 7, 24, 0, IRON},  {X, 8, 24, 1, IRON},  {X, 9, 24, 0, IRON},  {X, 10, 24, 2, IRON},
+    {X, 11, 26, 0, DARK}, {X, 12, 26, 1, DARK}, {X, 13, 26, 1, DARK}, {X, 14, 26, 0, DARK}, {X, 15, 26, 2, DARK},
+    {X, 16, 26, 0, DARK}, {X, 17, 26, 0, DARK}, {X, 18, 26, 1, DARK}, {X, 19, 28, 1, DARK}, {X, 20, 30, 0, DARK},
 };
 
 class LevelFloorTest : public testing::TestWithParam<FloorCase> {};

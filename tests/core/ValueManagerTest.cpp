@@ -33,9 +33,7 @@ void SetDsv(int32_t dsv) {
 }
 
 TEST(ValueManagerTest, RecoveryItemAddsEightUpToTheCeiling) {
-  const struct {
-    int32_t before, after;
-  } cases[] = {{45, 48}, {48, 48}, {40, 48}, {39, 47}, {-3, 5}};
+  const struct { int32_t before, after; } cases[] = {{45, 48}, {48, 48}, {40, 48}, {39, 47}, {-3, 5}};
   for (auto c : cases) {
     SetDsv(c.before);
     ValueManager::AddDsvByRecoveryItem();

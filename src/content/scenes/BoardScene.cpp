@@ -100,7 +100,8 @@ void LayoutBoard(Engine::Scene& scene) {
   const float centreX = boardWidth / 2 - half;
   const float centreY = -(boardHeight / 2 - half) - LABEL_SPACE / 2;
   auto& camera = scene.CreateObject(Script::GameDefine::OBJECT_NAME_CAMERA);
-  camera.transform.localPosition = Engine::Vec3{centreX, centreY, static_cast<float>(Script::GameDefine::CAMERA_POSITION_Z)};
+  camera.transform.localPosition =
+      Engine::Vec3{centreX, centreY, static_cast<float>(Script::GameDefine::CAMERA_POSITION_Z)};
   camera.AddComponent<Engine::Camera>();
   auto& fit = camera.AddComponent<Script::AdjustAspectCameraController>();
   fit.pixelPerUnit = fit.contentsWidth / (boardWidth + 2 * MARGIN);
@@ -112,8 +113,7 @@ void LayoutBoard(Engine::Scene& scene) {
 
   auto& label = scene.CreateObject("Label");
   label.transform.localPosition = Engine::Vec3{centreX, -boardHeight + half - LABEL_SPACE / 2 - MARGIN / 2, 0};
-  const std::string text =
-      LevelConfigurator::GetLabel() + "  B" + std::to_string(ValueManager::GetFloorNum()) + "F";
+  const std::string text = LevelConfigurator::GetLabel() + "  B" + std::to_string(ValueManager::GetFloorNum()) + "F";
   auto& textLabel = label.AddComponent<Engine::TextLabel>(text);
   textLabel.outline = true;
   textLabel.order = 10;

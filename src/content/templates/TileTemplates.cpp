@@ -46,7 +46,9 @@ const char* ThemeName(TileName name) {
 
 using States = std::map<int, Engine::Animation>;
 
-Engine::Animation Still(const char* sprite) { return Engine::Animation{{SpriteImage(sprite)}, 8, true}; }
+Engine::Animation Still(const char* sprite) {
+  return Engine::Animation{{SpriteImage(sprite)}, 8, true};
+}
 
 // Animation tables are made once; each tile copies them.
 const States& NumStates() {
@@ -60,8 +62,8 @@ const States& NumStates() {
 
 const States& ItemStates() {
   static const States states = {
-      {0, Engine::Animation{{SpriteImage("tile/item/recovery_0"), SpriteImage("tile/item/recovery_1")},
-                            ITEM_STEPS_PER_FRAME, true}}};
+      {0, Engine::Animation{
+              {SpriteImage("tile/item/recovery_0"), SpriteImage("tile/item/recovery_1")}, ITEM_STEPS_PER_FRAME, true}}};
   return states;
 }
 
@@ -101,8 +103,8 @@ const std::array<Engine::Template, TILE_NAME_COUNT>& All() {
     std::array<Engine::Template, TILE_NAME_COUNT> a;
     for (int t = 0; t < TILE_NAME_COUNT; ++t) {
       const auto name = static_cast<TileName>(t);
-      a[static_cast<size_t>(t)] =
-          Engine::Template{std::string("Tile_") + ThemeName(name), [name](Engine::GameObject& root) { BuildTile(name, root); }};
+      a[static_cast<size_t>(t)] = Engine::Template{std::string("Tile_") + ThemeName(name),
+                                                   [name](Engine::GameObject& root) { BuildTile(name, root); }};
     }
     return a;
   }();
