@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -125,7 +126,11 @@ int Serve(const Config& config) {
             int signal = sigtimedwait(&stopSignals, nullptr, &tick);
             if (signal == SIGTERM || signal == SIGINT) {
                 // Stops accepting; the workers finish the requests they hold, then return.
-                server->stop();
+                // A stop that comes before the accept loop runs is lost, so repeat it.
+                while (!finished) {
+                    server->stop();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
                 return;
             }
         }

@@ -148,11 +148,11 @@ int RecordsProcess::Wait(int timeoutSeconds) {
     return -1;
 }
 
-int RecordsProcess::Terminate(int timeoutSeconds) {
+int RecordsProcess::Terminate(int timeoutSeconds, int signal) {
     if (_pid <= 0) {
         return -1;
     }
-    kill(_pid, SIGTERM);
+    kill(_pid, signal);
     int code = Wait(timeoutSeconds);
     if (_pid > 0) {
         Kill();  // hung: counted as a failure by the caller

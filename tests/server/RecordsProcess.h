@@ -32,8 +32,9 @@ public:
     int port() const { return _port; }
     const std::string& err() const { return _errText; }
 
-    // SIGTERM and wait; returns the exit code (-1 when it died of a signal or hung).
-    int Terminate(int timeoutSeconds = 20);
+    // Sends the signal (SIGTERM by default) and waits; returns the exit code (-1 when it
+    // died of a signal or hung).
+    int Terminate(int timeoutSeconds = 20, int signal = 15);
     void Kill();
 
     // Runs the program to its end (for --help and bad flags).

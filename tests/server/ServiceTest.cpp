@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -363,6 +364,17 @@ TEST(ServiceFlagsTest, HelpVersionAndBadFlags) {
         EXPECT_EQ(outcome.exitCode, flag.exitCode) << flag.name << ": " << outcome.err;
         const std::string& text = flag.exitCode == 0 ? outcome.out : outcome.err;
         EXPECT_NE(text.find(flag.output), std::string::npos) << flag.name << ": " << text;
+    }
+}
+
+TEST(ServiceFlagsTest, StopSignalRightAfterStartExitsZero) {
+    TempDir dir;
+    for (int signal : {SIGTERM, SIGINT}) {
+        RecordsProcess service;
+        ASSERT_TRUE(service.Start({"--listen", "127.0.0.1:0", "--db",
+                                   "sqlite:" + dir.path() + "/records.sqlite"}))
+            << service.err();
+        EXPECT_EQ(service.Terminate(20, signal), 0) << "signal " << signal << ": " << service.err();
     }
 }
 
