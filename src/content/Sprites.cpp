@@ -9,11 +9,22 @@ namespace {
 // The art is drawn by tools/art/make_sprites.py, which also writes this table sorted by name.
 #include "sprites/SpriteTable.inc"
 
-/* XPM */
+// A loud magenta and black checker, so a missing picture is noticed at once.
+// clang-format off
 static const char* placeholder_xpm[] = {
-    "8 8 2 1",  "m c #ff00ff", "k c #000000", "mmmmkkkk", "mmmmkkkk", "mmmmkkkk", "mmmmkkkk",
-    "kkkkmmmm", "kkkkmmmm", "kkkkmmmm", "kkkkmmmm",
+    "8 8 2 1",
+    "m c #ff00ff",
+    "k c #000000",
+    "mmmmkkkk",
+    "mmmmkkkk",
+    "mmmmkkkk",
+    "mmmmkkkk",
+    "kkkkmmmm",
+    "kkkkmmmm",
+    "kkkkmmmm",
+    "kkkkmmmm",
 };
+// clang-format on
 const Engine::Image kPlaceholder{"placeholder", placeholder_xpm};
 
 const Engine::Image* Find(std::string_view name) {
@@ -30,7 +41,9 @@ const Engine::Image* SpriteImage(std::string_view name) {
   return img ? img : &kPlaceholder;
 }
 
-bool HasSprite(std::string_view name) { return Find(name) != nullptr; }
+bool HasSprite(std::string_view name) {
+  return Find(name) != nullptr;
+}
 
 std::vector<std::string_view> SpriteNames() {
   std::vector<std::string_view> names;

@@ -97,10 +97,9 @@ std::vector<std::string> Expand(const std::string& pattern) {
 }
 
 const std::set<std::string> kPalette = {
-    "#14101e", "#2a2240", "#45395e", "#6b6587", "#a7a3bd", "#e8e4f0", "#ffffff", "#0b0910",
-    "#4a2f26", "#7a4a32", "#c29a5b", "#e8cf8f", "#2f5a2e", "#4f8a3a", "#9bd15a", "#d6f5a8",
-    "#1d3557", "#2f6fa3", "#6cb8e6", "#c8f0ff", "#8f2f2a", "#d9482b", "#f29f3c", "#ffd94a",
-    "#5e2b5c", "#c2546e", "#59616e", "#8f98a6",
+    "#14101e", "#2a2240", "#45395e", "#6b6587", "#a7a3bd", "#e8e4f0", "#ffffff", "#0b0910", "#4a2f26", "#7a4a32",
+    "#c29a5b", "#e8cf8f", "#2f5a2e", "#4f8a3a", "#9bd15a", "#d6f5a8", "#1d3557", "#2f6fa3", "#6cb8e6", "#c8f0ff",
+    "#8f2f2a", "#d9482b", "#f29f3c", "#ffd94a", "#5e2b5c", "#c2546e", "#59616e", "#8f98a6",
 };
 
 // Reads an XPM array as SDL_image would: header, one colour line per key, then the rows. Returns
