@@ -38,27 +38,57 @@ void DiboController::SetTileMatrix(uint32_t rowTileNum, uint32_t columnTileNum) 
   _dc->columnTileNum = columnTileNum;
 }
 
-void DiboController::SetNowIndex(uint32_t nowIndex) { _dc->nowIndex = nowIndex; }
+void DiboController::SetNowIndex(uint32_t nowIndex) {
+  _dc->nowIndex = nowIndex;
+}
 
 bool DiboController::IsShouldDig(TypeMove typeMove) const {
   return typeMove == _dc->direct && Digging::CanDig(*_dc);
 }
 
-void DiboController::Left() { Raise(TriggerId::MoveLeft); }
-void DiboController::LeftDown() { Raise(TriggerId::MoveLeftDown); }
-void DiboController::LeftUp() { Raise(TriggerId::MoveLeftUp); }
-void DiboController::Right() { Raise(TriggerId::MoveRight); }
-void DiboController::RightDown() { Raise(TriggerId::MoveRightDown); }
-void DiboController::RightUp() { Raise(TriggerId::MoveRightUp); }
-void DiboController::Down() { Raise(TriggerId::MoveDown); }
-void DiboController::Up() { Raise(TriggerId::MoveUp); }
-void DiboController::DigStart() { Raise(TriggerId::DigStart); }
-void DiboController::NgToggle() { Raise(TriggerId::NgToggleStart); }
-void DiboController::SparkStart() { Raise(TriggerId::SparkStart); }
-void DiboController::StopMove() { Raise(TriggerId::MoveStop); }
+void DiboController::Left() {
+  Raise(TriggerId::MoveLeft);
+}
+void DiboController::LeftDown() {
+  Raise(TriggerId::MoveLeftDown);
+}
+void DiboController::LeftUp() {
+  Raise(TriggerId::MoveLeftUp);
+}
+void DiboController::Right() {
+  Raise(TriggerId::MoveRight);
+}
+void DiboController::RightDown() {
+  Raise(TriggerId::MoveRightDown);
+}
+void DiboController::RightUp() {
+  Raise(TriggerId::MoveRightUp);
+}
+void DiboController::Down() {
+  Raise(TriggerId::MoveDown);
+}
+void DiboController::Up() {
+  Raise(TriggerId::MoveUp);
+}
+void DiboController::DigStart() {
+  Raise(TriggerId::DigStart);
+}
+void DiboController::NgToggle() {
+  Raise(TriggerId::NgToggleStart);
+}
+void DiboController::SparkStart() {
+  Raise(TriggerId::SparkStart);
+}
+void DiboController::StopMove() {
+  Raise(TriggerId::MoveStop);
+}
 
-void DiboController::RecoverStart() { SetRecoverAnimator(RecoverAnimatorStateType::Recovering); }
-void DiboController::RecoverEnd() { SetRecoverAnimator(RecoverAnimatorStateType::None); }
+void DiboController::RecoverStart() {
+  SetRecoverAnimator(RecoverAnimatorStateType::Recovering);
+}
+void DiboController::RecoverEnd() {
+  SetRecoverAnimator(RecoverAnimatorStateType::None);
+}
 
 void DiboController::SetRecoverAnimator(RecoverAnimatorStateType value) {
   if (!recoverAnimator) throw std::logic_error("the character has no recoverAnimator wired");
@@ -91,8 +121,8 @@ void DiboController::FillContainer() {
   dc.srArrowSelectDown = ArrowSprite(self, SpecificDefine::OBJECT_NAME_ARROW_DOWN_ACTIVE);
   dc.srArrowSelectUp = ArrowSprite(self, SpecificDefine::OBJECT_NAME_ARROW_UP_ACTIVE);
   dc.speech = &Child(self, SpecificDefine::OBJECT_NAME_SPEECH);
-  dc.speechNumAnimator = &ComponentOn<Engine::Animator>(
-      Child(*dc.speech, SpecificDefine::OBJECT_NAME_SPEECH_NUM), "animator");
+  dc.speechNumAnimator =
+      &ComponentOn<Engine::Animator>(Child(*dc.speech, SpecificDefine::OBJECT_NAME_SPEECH_NUM), "animator");
   dc.dsvAlert = &Child(self, SpecificDefine::OBJECT_NAME_DSV_ALERT);
   if (sparkSpriteList.size() != Sparking::SPARK_SPRITE_NUM)
     throw std::logic_error("the character needs eight spark sprites, has " + std::to_string(sparkSpriteList.size()));

@@ -13,7 +13,9 @@ namespace Script::Dibo {
 
 using Tile::TileUtility;
 
-void Digging::OnStart(DiboContainer& dc) { PlaySound(dc, AudioName::Dig); }
+void Digging::OnStart(DiboContainer& dc) {
+  PlaySound(dc, AudioName::Dig);
+}
 
 void Digging::OnEnd(DiboContainer& dc) {
   if (dc.speech) dc.speech->SetActive(false);
@@ -48,19 +50,30 @@ bool Digging::CanDig(const DiboContainer& dc) {
   RequireDirection(dc.direct, "direct");
   if (!tiles || r == 0 || c == 0) return false;
   switch (dc.direct) {
-    case TypeMove::Left: return TileUtility::CanDigLeft(*tiles, r, n);
-    case TypeMove::LeftDown: return TileUtility::CanDigLeftDown(*tiles, r, c, n);
-    case TypeMove::LeftUp: return TileUtility::CanDigLeftUp(*tiles, r, n);
-    case TypeMove::Right: return TileUtility::CanDigRight(*tiles, r, n);
-    case TypeMove::RightDown: return TileUtility::CanDigRightDown(*tiles, r, c, n);
-    case TypeMove::RightUp: return TileUtility::CanDigRightUp(*tiles, r, n);
-    case TypeMove::Down: return TileUtility::CanDigDown(*tiles, r, c, n);
-    case TypeMove::Up: return TileUtility::CanDigUp(*tiles, r, n);
-    case TypeMove::None: break;
+    case TypeMove::Left:
+      return TileUtility::CanDigLeft(*tiles, r, n);
+    case TypeMove::LeftDown:
+      return TileUtility::CanDigLeftDown(*tiles, r, c, n);
+    case TypeMove::LeftUp:
+      return TileUtility::CanDigLeftUp(*tiles, r, n);
+    case TypeMove::Right:
+      return TileUtility::CanDigRight(*tiles, r, n);
+    case TypeMove::RightDown:
+      return TileUtility::CanDigRightDown(*tiles, r, c, n);
+    case TypeMove::RightUp:
+      return TileUtility::CanDigRightUp(*tiles, r, n);
+    case TypeMove::Down:
+      return TileUtility::CanDigDown(*tiles, r, c, n);
+    case TypeMove::Up:
+      return TileUtility::CanDigUp(*tiles, r, n);
+    case TypeMove::None:
+      break;
   }
   throw std::out_of_range("direct: " + std::to_string(static_cast<int32_t>(dc.direct)));
 }
 
-void Digging::Dig(DiboContainer& dc) { ValueManager::DigTiles(GetTargetIndex(dc)); }
+void Digging::Dig(DiboContainer& dc) {
+  ValueManager::DigTiles(GetTargetIndex(dc));
+}
 
 }  // namespace Script::Dibo

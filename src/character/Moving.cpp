@@ -71,7 +71,8 @@ bool Moving::CanMove(TypeMove moveTypeMove, uint32_t nowIndex, uint32_t rowTileN
       if (top) return false;
       target = nowIndex - rowTileNum;
       break;
-    case TypeMove::None: return false;
+    case TypeMove::None:
+      return false;
   }
   if (!ValueManager::GetTileControllers()) return false;
   return ValueManager::CanMove(target);

@@ -30,15 +30,24 @@ bool NgToggling::CanNgToggle(const DiboContainer& dc) {
   RequireDirection(dc.direct, "direct");
   if (!tiles || r == 0 || c == 0) return false;
   switch (dc.direct) {
-    case TypeMove::Left: return TileUtility::CanNgToggleLeft(*tiles, r, n);
-    case TypeMove::LeftDown: return TileUtility::CanNgToggleLeftDown(*tiles, r, c, n);
-    case TypeMove::LeftUp: return TileUtility::CanNgToggleLeftUp(*tiles, r, n);
-    case TypeMove::Right: return TileUtility::CanNgToggleRight(*tiles, r, n);
-    case TypeMove::RightDown: return TileUtility::CanNgToggleRightDown(*tiles, r, c, n);
-    case TypeMove::RightUp: return TileUtility::CanNgToggleRightUp(*tiles, r, n);
-    case TypeMove::Down: return TileUtility::CanNgToggleDown(*tiles, r, c, n);
-    case TypeMove::Up: return TileUtility::CanNgToggleUp(*tiles, r, n);
-    case TypeMove::None: break;
+    case TypeMove::Left:
+      return TileUtility::CanNgToggleLeft(*tiles, r, n);
+    case TypeMove::LeftDown:
+      return TileUtility::CanNgToggleLeftDown(*tiles, r, c, n);
+    case TypeMove::LeftUp:
+      return TileUtility::CanNgToggleLeftUp(*tiles, r, n);
+    case TypeMove::Right:
+      return TileUtility::CanNgToggleRight(*tiles, r, n);
+    case TypeMove::RightDown:
+      return TileUtility::CanNgToggleRightDown(*tiles, r, c, n);
+    case TypeMove::RightUp:
+      return TileUtility::CanNgToggleRightUp(*tiles, r, n);
+    case TypeMove::Down:
+      return TileUtility::CanNgToggleDown(*tiles, r, c, n);
+    case TypeMove::Up:
+      return TileUtility::CanNgToggleUp(*tiles, r, n);
+    case TypeMove::None:
+      break;
   }
   throw std::out_of_range("direct: " + std::to_string(static_cast<int32_t>(dc.direct)));
 }

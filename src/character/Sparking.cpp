@@ -38,7 +38,9 @@ void Sparking::OnStart(DiboContainer& dc) {
   ExposeHole(dc);
 }
 
-void Sparking::OnEnd(DiboContainer& dc) { SetShown(SparkSprites(dc), {0, 1, 2, 3, 4, 5, 6, 7}, false); }
+void Sparking::OnEnd(DiboContainer& dc) {
+  SetShown(SparkSprites(dc), {0, 1, 2, 3, 4, 5, 6, 7}, false);
+}
 
 std::unique_ptr<State> Sparking::OnChange(DiboContainer&) {
   if (IsOver(KEEP_FRAME_COUNT)) return std::make_unique<Waiting>();

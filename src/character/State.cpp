@@ -30,22 +30,35 @@ void Shift(DiboContainer& dc, float dx, float dy) {
 
 void State::OnStart(DiboContainer&) {}
 void State::OnEnd(DiboContainer&) {}
-std::unique_ptr<State> State::OnChange(DiboContainer&) { return nullptr; }
-void State::OnEnterFrame(DiboContainer&) { frameCount += 1; }
+std::unique_ptr<State> State::OnChange(DiboContainer&) {
+  return nullptr;
+}
+void State::OnEnterFrame(DiboContainer&) {
+  frameCount += 1;
+}
 
 uint32_t State::GetTargetIndex(const DiboContainer& dc) {
   const uint32_t n = dc.nowIndex;
   const uint32_t row = dc.rowTileNum;
   switch (dc.direct) {
-    case TypeMove::Left: return n - 1;
-    case TypeMove::LeftDown: return n + row - 1;
-    case TypeMove::LeftUp: return n - row - 1;
-    case TypeMove::Right: return n + 1;
-    case TypeMove::RightDown: return n + row + 1;
-    case TypeMove::RightUp: return n - row + 1;
-    case TypeMove::Down: return n + row;
-    case TypeMove::Up: return n - row;
-    case TypeMove::None: break;
+    case TypeMove::Left:
+      return n - 1;
+    case TypeMove::LeftDown:
+      return n + row - 1;
+    case TypeMove::LeftUp:
+      return n - row - 1;
+    case TypeMove::Right:
+      return n + 1;
+    case TypeMove::RightDown:
+      return n + row + 1;
+    case TypeMove::RightUp:
+      return n - row + 1;
+    case TypeMove::Down:
+      return n + row;
+    case TypeMove::Up:
+      return n - row;
+    case TypeMove::None:
+      break;
   }
   throw std::out_of_range("direct: " + std::to_string(static_cast<int32_t>(dc.direct)));
 }
@@ -78,15 +91,36 @@ void State::Up(DiboContainer& dc) {
 
 void State::Move(DiboContainer& dc) {
   switch (dc.direct) {
-    case TypeMove::Left: Left(dc); return;
-    case TypeMove::LeftDown: Left(dc); Down(dc); return;
-    case TypeMove::LeftUp: Left(dc); Up(dc); return;
-    case TypeMove::Right: Right(dc); return;
-    case TypeMove::RightDown: Right(dc); Down(dc); return;
-    case TypeMove::RightUp: Right(dc); Up(dc); return;
-    case TypeMove::Down: Down(dc); return;
-    case TypeMove::Up: Up(dc); return;
-    case TypeMove::None: break;
+    case TypeMove::Left:
+      Left(dc);
+      return;
+    case TypeMove::LeftDown:
+      Left(dc);
+      Down(dc);
+      return;
+    case TypeMove::LeftUp:
+      Left(dc);
+      Up(dc);
+      return;
+    case TypeMove::Right:
+      Right(dc);
+      return;
+    case TypeMove::RightDown:
+      Right(dc);
+      Down(dc);
+      return;
+    case TypeMove::RightUp:
+      Right(dc);
+      Up(dc);
+      return;
+    case TypeMove::Down:
+      Down(dc);
+      return;
+    case TypeMove::Up:
+      Up(dc);
+      return;
+    case TypeMove::None:
+      break;
   }
   throw std::out_of_range("direct: " + std::to_string(static_cast<int32_t>(dc.direct)));
 }

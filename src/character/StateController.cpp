@@ -18,7 +18,9 @@ void TraceState(const DiboContainer& dc, StateType stateType) {
 }
 }  // namespace
 
-StateController::StateController(DiboContainer& dc) : _state(std::make_unique<Waiting>()) { _state->OnStart(dc); }
+StateController::StateController(DiboContainer& dc) : _state(std::make_unique<Waiting>()) {
+  _state->OnStart(dc);
+}
 
 void StateController::OnEnterFrame(DiboContainer& dc) {
   OnChange(dc);

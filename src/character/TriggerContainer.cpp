@@ -17,7 +17,9 @@ TriggerContainer::TriggerContainer(int allTriggerLength) {
   _container.assign(static_cast<size_t>(allTriggerLength), false);
 }
 
-void TriggerContainer::ResetAll() { _container.assign(_container.size(), false); }
+void TriggerContainer::ResetAll() {
+  _container.assign(_container.size(), false);
+}
 
 void TriggerContainer::SetOn(int index) {
   CheckIndex(index, _container.size());

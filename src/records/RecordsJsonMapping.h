@@ -1,11 +1,10 @@
 #pragma once
 // Shared by the answer records: by-name reading of JSON fields that never throws.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "records/RecordJson.h"
 

@@ -38,24 +38,24 @@ TEST_P(MoveEdges, OnlyTheBoardEdgesRefuseAMoveOntoDugTiles) {
   EXPECT_EQ(Moving::CanMove(c.move, c.index, 5, 4), c.allowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Character, MoveEdges,
-    ::testing::Values(
-        // second row, left column
-        EdgeCase{5, TypeMove::Left, false}, EdgeCase{5, TypeMove::LeftUp, false},
-        EdgeCase{5, TypeMove::LeftDown, false}, EdgeCase{5, TypeMove::Up, true}, EdgeCase{5, TypeMove::RightUp, true},
-        EdgeCase{5, TypeMove::Right, true}, EdgeCase{5, TypeMove::Down, true}, EdgeCase{5, TypeMove::RightDown, true},
-        // top-left corner: nothing upward or leftward
-        EdgeCase{0, TypeMove::Left, false}, EdgeCase{0, TypeMove::Up, false}, EdgeCase{0, TypeMove::LeftUp, false},
-        EdgeCase{0, TypeMove::RightUp, false}, EdgeCase{0, TypeMove::LeftDown, false},
-        EdgeCase{0, TypeMove::RightDown, true},
-        // right column and bottom row
-        EdgeCase{9, TypeMove::Right, false}, EdgeCase{9, TypeMove::RightDown, false},
-        EdgeCase{9, TypeMove::RightUp, false}, EdgeCase{9, TypeMove::LeftUp, true},
-        EdgeCase{17, TypeMove::Down, false}, EdgeCase{17, TypeMove::LeftDown, false},
-        EdgeCase{17, TypeMove::RightDown, false}, EdgeCase{17, TypeMove::Up, true},
-        EdgeCase{19, TypeMove::RightDown, false}, EdgeCase{19, TypeMove::LeftUp, true},
-        EdgeCase{12, TypeMove::None, false}));
+INSTANTIATE_TEST_SUITE_P(Character, MoveEdges,
+                         ::testing::Values(
+                             // second row, left column
+                             EdgeCase{5, TypeMove::Left, false}, EdgeCase{5, TypeMove::LeftUp, false},
+                             EdgeCase{5, TypeMove::LeftDown, false}, EdgeCase{5, TypeMove::Up, true},
+                             EdgeCase{5, TypeMove::RightUp, true}, EdgeCase{5, TypeMove::Right, true},
+                             EdgeCase{5, TypeMove::Down, true}, EdgeCase{5, TypeMove::RightDown, true},
+                             // top-left corner: nothing upward or leftward
+                             EdgeCase{0, TypeMove::Left, false}, EdgeCase{0, TypeMove::Up, false},
+                             EdgeCase{0, TypeMove::LeftUp, false}, EdgeCase{0, TypeMove::RightUp, false},
+                             EdgeCase{0, TypeMove::LeftDown, false}, EdgeCase{0, TypeMove::RightDown, true},
+                             // right column and bottom row
+                             EdgeCase{9, TypeMove::Right, false}, EdgeCase{9, TypeMove::RightDown, false},
+                             EdgeCase{9, TypeMove::RightUp, false}, EdgeCase{9, TypeMove::LeftUp, true},
+                             EdgeCase{17, TypeMove::Down, false}, EdgeCase{17, TypeMove::LeftDown, false},
+                             EdgeCase{17, TypeMove::RightDown, false}, EdgeCase{17, TypeMove::Up, true},
+                             EdgeCase{19, TypeMove::RightDown, false}, EdgeCase{19, TypeMove::LeftUp, true},
+                             EdgeCase{12, TypeMove::None, false}));
 
 TEST_F(CharacterTest, CanMoveRejectsAValueOutsideTheDirections) {
   Spawn({"ddd", "ddd", "ddd"}, 4);
@@ -245,7 +245,9 @@ struct EdgeSparkCase {
   std::vector<int> shown;
 };
 
-void PrintTo(const EdgeSparkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EdgeSparkCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SparkEdges : public CharacterTest, public ::testing::WithParamInterface<EdgeSparkCase> {};
 

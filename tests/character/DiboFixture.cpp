@@ -17,8 +17,8 @@ using Script::ValueManager;
 using Script::Tile::Mark;
 using Script::Tile::TileController;
 
-const std::vector<std::string> CLIP_NAMES = {"dig",    "set_ng", "unset_ng", "dibo_recover",
-                                             "fall",   "hungry", "spark",    "move"};
+const std::vector<std::string> CLIP_NAMES = {"dig",  "set_ng", "unset_ng", "dibo_recover",
+                                             "fall", "hungry", "spark",    "move"};
 
 namespace {
 struct TestSounds {
@@ -34,14 +34,22 @@ TestSounds& Sounds() {
 }
 
 const char* const ARROW_NAMES[] = {
-    SpecificDefine::OBJECT_NAME_ARROW_LEFT,         SpecificDefine::OBJECT_NAME_ARROW_LEFT_DOWN,
-    SpecificDefine::OBJECT_NAME_ARROW_LEFT_UP,      SpecificDefine::OBJECT_NAME_ARROW_RIGHT,
-    SpecificDefine::OBJECT_NAME_ARROW_RIGHT_DOWN,   SpecificDefine::OBJECT_NAME_ARROW_RIGHT_UP,
-    SpecificDefine::OBJECT_NAME_ARROW_DOWN,         SpecificDefine::OBJECT_NAME_ARROW_UP,
-    SpecificDefine::OBJECT_NAME_ARROW_LEFT_ACTIVE,  SpecificDefine::OBJECT_NAME_ARROW_LEFT_DOWN_ACTIVE,
-    SpecificDefine::OBJECT_NAME_ARROW_LEFT_UP_ACTIVE, SpecificDefine::OBJECT_NAME_ARROW_RIGHT_ACTIVE,
-    SpecificDefine::OBJECT_NAME_ARROW_RIGHT_DOWN_ACTIVE, SpecificDefine::OBJECT_NAME_ARROW_RIGHT_UP_ACTIVE,
-    SpecificDefine::OBJECT_NAME_ARROW_DOWN_ACTIVE,  SpecificDefine::OBJECT_NAME_ARROW_UP_ACTIVE,
+    SpecificDefine::OBJECT_NAME_ARROW_LEFT,
+    SpecificDefine::OBJECT_NAME_ARROW_LEFT_DOWN,
+    SpecificDefine::OBJECT_NAME_ARROW_LEFT_UP,
+    SpecificDefine::OBJECT_NAME_ARROW_RIGHT,
+    SpecificDefine::OBJECT_NAME_ARROW_RIGHT_DOWN,
+    SpecificDefine::OBJECT_NAME_ARROW_RIGHT_UP,
+    SpecificDefine::OBJECT_NAME_ARROW_DOWN,
+    SpecificDefine::OBJECT_NAME_ARROW_UP,
+    SpecificDefine::OBJECT_NAME_ARROW_LEFT_ACTIVE,
+    SpecificDefine::OBJECT_NAME_ARROW_LEFT_DOWN_ACTIVE,
+    SpecificDefine::OBJECT_NAME_ARROW_LEFT_UP_ACTIVE,
+    SpecificDefine::OBJECT_NAME_ARROW_RIGHT_ACTIVE,
+    SpecificDefine::OBJECT_NAME_ARROW_RIGHT_DOWN_ACTIVE,
+    SpecificDefine::OBJECT_NAME_ARROW_RIGHT_UP_ACTIVE,
+    SpecificDefine::OBJECT_NAME_ARROW_DOWN_ACTIVE,
+    SpecificDefine::OBJECT_NAME_ARROW_UP_ACTIVE,
 };
 const char* const DIRECTION_NAMES[] = {"Left", "LeftDown", "LeftUp", "Right", "RightDown", "RightUp", "Down", "Up"};
 
@@ -93,13 +101,26 @@ Board::Board(const std::vector<std::string>& rows) {
     for (char c : row) {
       auto tile = std::make_unique<TileController>();
       switch (c) {
-        case '.': break;
-        case 'm': tile->hasMine = true; break;
-        case 'd': tile->mark = Mark::Dug; break;
-        case 'n': tile->mark = Mark::Ng; break;
-        case 's': tile->mark = Mark::Stairs; break;
-        case 'x': tile->hasMine = true; tile->mark = Mark::Exposed; break;
-        default: throw std::logic_error(std::string("unknown tile '") + c + "'");
+        case '.':
+          break;
+        case 'm':
+          tile->hasMine = true;
+          break;
+        case 'd':
+          tile->mark = Mark::Dug;
+          break;
+        case 'n':
+          tile->mark = Mark::Ng;
+          break;
+        case 's':
+          tile->mark = Mark::Stairs;
+          break;
+        case 'x':
+          tile->hasMine = true;
+          tile->mark = Mark::Exposed;
+          break;
+        default:
+          throw std::logic_error(std::string("unknown tile '") + c + "'");
       }
       tiles_.push_back(std::move(tile));
     }
@@ -128,7 +149,9 @@ CharacterTest::CharacterTest() {
   rt.Scenes().Load("Test");
 }
 
-CharacterTest::~CharacterTest() { ValueManager::SetTileControllers(std::nullopt); }
+CharacterTest::~CharacterTest() {
+  ValueManager::SetTileControllers(std::nullopt);
+}
 
 DiboController& CharacterTest::Spawn(const std::vector<std::string>& rows, uint32_t index) {
   board = std::make_unique<Board>(rows);
@@ -145,19 +168,44 @@ DiboController& CharacterTest::Spawn(const std::vector<std::string>& rows, uint3
 
 void CharacterTest::Raise(TriggerId id) {
   switch (id) {
-    case TriggerId::MoveStop: dc->StopMove(); return;
-    case TriggerId::MoveLeft: dc->Left(); return;
-    case TriggerId::MoveLeftDown: dc->LeftDown(); return;
-    case TriggerId::MoveLeftUp: dc->LeftUp(); return;
-    case TriggerId::MoveRight: dc->Right(); return;
-    case TriggerId::MoveRightDown: dc->RightDown(); return;
-    case TriggerId::MoveRightUp: dc->RightUp(); return;
-    case TriggerId::MoveDown: dc->Down(); return;
-    case TriggerId::MoveUp: dc->Up(); return;
-    case TriggerId::DigStart: dc->DigStart(); return;
-    case TriggerId::NgToggleStart: dc->NgToggle(); return;
-    case TriggerId::SparkStart: dc->SparkStart(); return;
-    default: throw std::out_of_range("id: not raised by the scene");
+    case TriggerId::MoveStop:
+      dc->StopMove();
+      return;
+    case TriggerId::MoveLeft:
+      dc->Left();
+      return;
+    case TriggerId::MoveLeftDown:
+      dc->LeftDown();
+      return;
+    case TriggerId::MoveLeftUp:
+      dc->LeftUp();
+      return;
+    case TriggerId::MoveRight:
+      dc->Right();
+      return;
+    case TriggerId::MoveRightDown:
+      dc->RightDown();
+      return;
+    case TriggerId::MoveRightUp:
+      dc->RightUp();
+      return;
+    case TriggerId::MoveDown:
+      dc->Down();
+      return;
+    case TriggerId::MoveUp:
+      dc->Up();
+      return;
+    case TriggerId::DigStart:
+      dc->DigStart();
+      return;
+    case TriggerId::NgToggleStart:
+      dc->NgToggle();
+      return;
+    case TriggerId::SparkStart:
+      dc->SparkStart();
+      return;
+    default:
+      throw std::out_of_range("id: not raised by the scene");
   }
 }
 

@@ -16,7 +16,9 @@
 
 namespace Script::Dibo {
 // Readable failure messages: "Sparking" rather than the enum's bytes.
-inline void PrintTo(StateType stateType, std::ostream* os) { *os << StateTypeName(stateType); }
+inline void PrintTo(StateType stateType, std::ostream* os) {
+  *os << StateTypeName(stateType);
+}
 }  // namespace Script::Dibo
 
 namespace DiboTest {

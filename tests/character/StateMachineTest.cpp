@@ -21,11 +21,7 @@ namespace {
 //  11 dug      [12]         13 stairs
 //  16 mine     17 undug     18 dug
 const std::vector<std::string> AROUND = {
-    ".....",
-    ".n.x.",
-    ".d.s.",
-    ".m.d.",
-    ".....",
+    ".....", ".n.x.", ".d.s.", ".m.d.", ".....",
 };
 constexpr uint32_t MIDDLE = 12;
 
@@ -39,7 +35,9 @@ struct TableCase {
   TypeMove direct;
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TransitionTable : public CharacterTest, public ::testing::WithParamInterface<TableCase> {};
 
@@ -78,8 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"LeftBeforeUp", W, M::Up, {T::MoveUp, T::MoveLeft}, 48, StateType::Moving, M::Left},
         TableCase{"LeftDownBeforeRight", W, M::Up, {T::MoveRight, T::MoveLeftDown}, 48, D, M::LeftDown},
         TableCase{"MoveBeforeSpark", W, M::Up, {T::SparkStart, T::MoveRight}, 48, StateType::Moving, M::Right},
-        TableCase{"SparkBeforeFlagAndDig", W, M::Up, {T::DigStart, T::NgToggleStart, T::SparkStart}, 48,
-                  StateType::Sparking, M::Up},
+        TableCase{"SparkBeforeFlagAndDig",
+                  W,
+                  M::Up,
+                  {T::DigStart, T::NgToggleStart, T::SparkStart},
+                  48,
+                  StateType::Sparking,
+                  M::Up},
         TableCase{"FlagBeforeDig", W, M::Up, {T::DigStart, T::NgToggleStart}, 48, StateType::NgToggling, M::Up},
         TableCase{"DigUndug", W, M::Up, {T::DigStart}, 48, StateType::Digging, M::Up},
         TableCase{"DigHiddenMine", W, M::LeftDown, {T::DigStart}, 48, StateType::Digging, M::LeftDown},
@@ -98,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"DirectingStopWins", D, M::Up, {T::MoveStop, T::MoveLeft}, 48, W, M::Up},
         TableCase{"DirectingMoves", D, M::Up, {T::MoveLeft}, 48, StateType::Moving, M::Left},
         TableCase{"DirectingTurnsAgain", D, M::Up, {T::MoveDown}, 48, D, M::Down},
-        TableCase{"DirectingIgnoresActions", D, M::Up, {T::SparkStart, T::NgToggleStart, T::DigStart}, 48, D,
-                  M::Up},
+        TableCase{"DirectingIgnoresActions", D, M::Up, {T::SparkStart, T::NgToggleStart, T::DigStart}, 48, D, M::Up},
         TableCase{"DirectingIgnoresHunger", D, M::Up, {}, 0, D, M::Up}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -151,7 +153,9 @@ struct TimingCase {
   int steps;
 };
 
-void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Timing : public CharacterTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -177,14 +181,13 @@ TEST_P(Timing, ActionIsCurrentForItsStepsThenWaits) {
   EXPECT_EQ(State(), StateType::Waiting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Character, Timing,
-                         ::testing::Values(TimingCase{"Moving", TypeMove::Up, TriggerId::MoveLeft, StateType::Moving, 11},
-                                           TimingCase{"Digging", TypeMove::Up, TriggerId::DigStart, StateType::Digging, 11},
-                                           TimingCase{"NgToggling", TypeMove::Up, TriggerId::NgToggleStart,
-                                                      StateType::NgToggling, 11},
-                                           TimingCase{"Sparking", TypeMove::Up, TriggerId::SparkStart, StateType::Sparking,
-                                                      51}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Character, Timing,
+    ::testing::Values(TimingCase{"Moving", TypeMove::Up, TriggerId::MoveLeft, StateType::Moving, 11},
+                      TimingCase{"Digging", TypeMove::Up, TriggerId::DigStart, StateType::Digging, 11},
+                      TimingCase{"NgToggling", TypeMove::Up, TriggerId::NgToggleStart, StateType::NgToggling, 11},
+                      TimingCase{"Sparking", TypeMove::Up, TriggerId::SparkStart, StateType::Sparking, 51}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterTest, DigRaisedUpToTheHandOverStepIsLostAndTakenOnTheNext) {
   Spawn(AROUND, MIDDLE);
@@ -319,11 +322,11 @@ TEST_F(CharacterTest, TransparentBodyIsQuarterOpaqueOnEveryStepOfEveryState) {
   dc->DigStart();
   run(1);   // into the mine at 18
   run(50);  // falls, then GameOver
-  EXPECT_EQ(seen, (std::vector<StateType>{StateType::Waiting, StateType::Directing, StateType::Waiting,
-                                          StateType::Moving, StateType::Waiting, StateType::NgToggling,
-                                          StateType::Waiting, StateType::Sparking, StateType::Waiting,
-                                          StateType::Moving, StateType::Waiting, StateType::Digging,
-                                          StateType::Falling, StateType::GameOver}));
+  EXPECT_EQ(seen,
+            (std::vector<StateType>{StateType::Waiting, StateType::Directing, StateType::Waiting, StateType::Moving,
+                                    StateType::Waiting, StateType::NgToggling, StateType::Waiting, StateType::Sparking,
+                                    StateType::Waiting, StateType::Moving, StateType::Waiting, StateType::Digging,
+                                    StateType::Falling, StateType::GameOver}));
   dc->EndTransparent();
   Step();
   EXPECT_FLOAT_EQ(body->color.a, 1.0f);

@@ -44,7 +44,9 @@ struct RequestCase {
   std::string body;
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RequestBytes : public RecordsRequestsTest, public ::testing::WithParamInterface<RequestCase> {};
 
@@ -67,17 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"VersionCheck", [] { return RecordsRequests::IsCurrentVersion("1.2"); }, GET,
                     std::string(BASE) + "Prod/isCurrentVersion?Version=1.2", JSON_HEADER, ""},
         RequestCase{"ClearRecord",
-                    [] { return RecordsRequests::PutClear(ModeSelect::Hard, GUID, "ABCD", 900, 120, "1.2"); }, PUT,
-                    std::string(BASE) + "Prod/putClear", {},
+                    [] { return RecordsRequests::PutClear(ModeSelect::Hard, GUID, "ABCD", 900, 120, "1.2"); },
+                    PUT,
+                    std::string(BASE) + "Prod/putClear",
+                    {},
                     std::string("{\"Level\":3,\"UserId\":\"") + GUID +
                         "\",\"EntryName\":\"ABCD\",\"RecordFrame\":900,\"InvadeNum\":120,\"Version\":\"1.2\"}"},
         RequestCase{"ClearRecordExtremes",
                     [] { return RecordsRequests::PutClear(ModeSelect::Ex, GUID, "Z__A", 4294967295u, 0, "10.0.1"); },
-                    PUT, std::string(BASE) + "Prod/putClear", {},
+                    PUT,
+                    std::string(BASE) + "Prod/putClear",
+                    {},
                     std::string("{\"Level\":4,\"UserId\":\"") + GUID +
                         "\",\"EntryName\":\"Z__A\",\"RecordFrame\":4294967295,\"InvadeNum\":0,\"Version\":\"10.0.1\"}"},
-        RequestCase{"GameOverRecord", [] { return RecordsRequests::PutGameOver(ModeSelect::Easy, 51, 7, GUID, "1.0.0"); },
-                    PUT, std::string(BASE) + "Prod/putGameOver", {},
+        RequestCase{"GameOverRecord",
+                    [] { return RecordsRequests::PutGameOver(ModeSelect::Easy, 51, 7, GUID, "1.0.0"); },
+                    PUT,
+                    std::string(BASE) + "Prod/putGameOver",
+                    {},
                     std::string("{\"Level\":1,\"RecordFrame\":51,\"InvadeNum\":7,\"UserId\":\"") + GUID +
                         "\",\"Version\":\"1.0.0\"}"},
         RequestCase{"EveryonesRecords", [] { return RecordsRequests::QueryAll(ModeSelect::Normal); }, GET,
@@ -87,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordsRequestsTest, StrangeValuesCannotChangeTheShapeOfARequest) {
-  const HttpRequest clear =
-      RecordsRequests::PutClear(ModeSelect::Easy, "id\",\"Level\":9", "A\"\\\n", 1, 2, "1.0\"}");
+  const HttpRequest clear = RecordsRequests::PutClear(ModeSelect::Easy, "id\",\"Level\":9", "A\"\\\n", 1, 2, "1.0\"}");
   const auto parsed = nlohmann::json::parse(clear.body);
   EXPECT_EQ(parsed.size(), 6u);
   EXPECT_EQ(parsed["Level"], 1);
@@ -124,8 +132,8 @@ TEST_F(RecordsRequestsTest, RunRecordsReadTheStoreAndCreateTheMissingIdAndName) 
   EXPECT_EQ(store.GetString("EntryName"), "AAAA");
   const std::string version = Engine::Application::Version();
   EXPECT_EQ(clear.body, "{\"Level\":2,\"UserId\":\"" + userId +
-                            "\",\"EntryName\":\"AAAA\",\"RecordFrame\":321,\"InvadeNum\":12,\"Version\":\"" +
-                            version + "\"}");
+                            "\",\"EntryName\":\"AAAA\",\"RecordFrame\":321,\"InvadeNum\":12,\"Version\":\"" + version +
+                            "\"}");
   EXPECT_EQ(clear.url, std::string(BASE) + "Prod/putClear");
 
   const HttpRequest over = RecordsRequests::PutGameOverOfThisRun();

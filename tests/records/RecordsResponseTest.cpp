@@ -166,7 +166,9 @@ TEST(RecordsMapping, LeaderboardAnswerMapsEveryFieldInOrder) {
 
 class MalformedQuery : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(MalformedQuery, DoesNotMap) { EXPECT_FALSE(QueryResult::CreateFromJson(GetParam())); }
+TEST_P(MalformedQuery, DoesNotMap) {
+  EXPECT_FALSE(QueryResult::CreateFromJson(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Records, MalformedQuery,

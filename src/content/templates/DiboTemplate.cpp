@@ -30,7 +30,7 @@ constexpr int ORDER_RECOVER = 14;
 
 constexpr float TILE = static_cast<float>(Script::GameDefine::SPRITE_WIDTH);
 constexpr float HALF_TILE = TILE / 2;
-constexpr float ARROW_HALF = 4;                       // arrows are 8 x 8
+constexpr float ARROW_HALF = 4;                         // arrows are 8 x 8
 constexpr float ARROW_OFFSET = HALF_TILE + ARROW_HALF;  // just outside the tile edge
 
 constexpr const char* OBJECT_NAME_RECOVER = "Recover";
@@ -53,8 +53,8 @@ const Arrow ARROWS[] = {
      -1},
     {SpecificDefine::OBJECT_NAME_ARROW_LEFT_UP, SpecificDefine::OBJECT_NAME_ARROW_LEFT_UP_ACTIVE, "left_up", -1, 1},
     {SpecificDefine::OBJECT_NAME_ARROW_RIGHT, SpecificDefine::OBJECT_NAME_ARROW_RIGHT_ACTIVE, "right", 1, 0},
-    {SpecificDefine::OBJECT_NAME_ARROW_RIGHT_DOWN, SpecificDefine::OBJECT_NAME_ARROW_RIGHT_DOWN_ACTIVE, "right_down",
-     1, -1},
+    {SpecificDefine::OBJECT_NAME_ARROW_RIGHT_DOWN, SpecificDefine::OBJECT_NAME_ARROW_RIGHT_DOWN_ACTIVE, "right_down", 1,
+     -1},
     {SpecificDefine::OBJECT_NAME_ARROW_RIGHT_UP, SpecificDefine::OBJECT_NAME_ARROW_RIGHT_UP_ACTIVE, "right_up", 1, 1},
     {SpecificDefine::OBJECT_NAME_ARROW_DOWN, SpecificDefine::OBJECT_NAME_ARROW_DOWN_ACTIVE, "down", 0, -1},
     {SpecificDefine::OBJECT_NAME_ARROW_UP, SpecificDefine::OBJECT_NAME_ARROW_UP_ACTIVE, "up", 0, 1},
@@ -68,7 +68,9 @@ constexpr Offset SPARK_OFFSETS[] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {1, 0}, {-
 
 using States = std::map<int, Engine::Animation>;
 
-const Engine::Image* Img(const std::string& name) { return SpriteImage(name); }
+const Engine::Image* Img(const std::string& name) {
+  return SpriteImage(name);
+}
 
 Engine::Animation Frames(const std::string& prefix, int count, int stepsPerFrame, bool loop) {
   Engine::Animation a;
