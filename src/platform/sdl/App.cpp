@@ -23,6 +23,12 @@
 #include "platform/sdl/CurlHttpClient.h"
 #endif
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#define DIBO_PROBE_GL_IN_CHILD 1
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #ifndef DIBO_FONT_PATH
 #define DIBO_FONT_PATH ""
 #endif
@@ -52,6 +58,66 @@ bool OpenGlIsSoftware() {
   for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast", "swiftshader"})
     if (text.find(soft) != std::string::npos) return true;
   return false;
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  // The window surface must not itself go through a GL context, and SDL must not emulate vsync
+  // by sleeping inside the present.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+enum class GlKind : int32_t { Unknown = 0, Hardware = 1, Software = 2 };
+
+// Asks a short-lived child process what OpenGL this display has. Loading a CPU OpenGL driver
+// costs tens of megabytes that stay mapped even after its context is gone, so the game itself
+// only loads OpenGL when it will draw with it. Runs before SDL starts in this process.
+GlKind ProbeOpenGl() {
+#ifdef DIBO_PROBE_GL_IN_CHILD
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (forced && *forced) return GlKind::Unknown;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return GlKind::Unknown;
+  if (pid == 0) {
+    int kind = static_cast<int>(GlKind::Unknown);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      if (w && SDL_GL_CreateContext(w))
+        kind = static_cast<int>(OpenGlIsSoftware() ? GlKind::Software : GlKind::Hardware);
+    }
+    _exit(kind);  // no atexit handlers, no flushing of the parent's buffers
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return GlKind::Unknown;
+  int kind = WEXITSTATUS(status);
+  return kind == static_cast<int>(GlKind::Hardware)   ? GlKind::Hardware
+         : kind == static_cast<int>(GlKind::Software) ? GlKind::Software
+                                                      : GlKind::Unknown;
+#else
+  return GlKind::Unknown;
+#endif
+}
+
+// Accelerated with vsync, unless the only OpenGL is drawn by the CPU: then SDL's software
+// renderer, which costs a fraction of the CPU there. SDL_RENDER_DRIVER still decides when set.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, GlKind gl) {
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if ((forced && std::strcmp(forced, "software") == 0) || gl == GlKind::Software)
+    return CreateSoftwareRenderer(window);
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (r && !(forced && *forced) && gl == GlKind::Unknown) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    if (std::strncmp(info.name, "opengl", 6) == 0 && OpenGlIsSoftware()) {
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
+  }
+  if (!r) r = CreateSoftwareRenderer(window);
+  if (!r) throw StartupError(std::string("cannot create a renderer: ") + SDL_GetError());
+  return r;
 }
 
 struct SdlSession {
@@ -186,31 +252,19 @@ void App::Impl::OpenWindow() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_APP_NAME, "Dibo");
+  GlKind gl = ProbeOpenGl();
   sdl.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   window = SDL_CreateWindow("Dibo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.screenWidth,
                             config.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window, Engine::RenderTarget{}.width, Engine::RenderTarget{}.height);
 
-  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  renderer = CreateWindowRenderer(window, gl);
   SDL_RendererInfo info{};
-  if (renderer && !(forced && *forced)) {
-    SDL_GetRendererInfo(renderer, &info);
-    if (std::strncmp(info.name, "opengl", 6) == 0 && OpenGlIsSoftware()) {
-      SDL_DestroyRenderer(renderer);
-      renderer = nullptr;
-    }
-  }
-  if (!renderer) {
-    // The window surface must not itself go through a GL context.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!renderer) throw StartupError(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_GetRendererInfo(renderer, &info);
   rendererName = info.name ? info.name : "";
-  vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer claims vsync but does not wait for it; the caller's pacing does the work.
+  vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && rendererName != "software";
 
   SDL_DisplayMode mode{};
   int display = SDL_GetWindowDisplayIndex(window);
