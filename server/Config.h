@@ -10,24 +10,24 @@ namespace DiboRecords {
 
 // A flag or environment value that cannot be used; main prints usage and exits with 2.
 class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 struct Config {
-    std::string host = "127.0.0.1";
-    int port = 8765;  // 0: any free port
-    std::string databaseUrl;
-    std::string tlsCert;
-    std::string tlsKey;
-    std::vector<std::string> currentVersions;
-    std::uint32_t rows = 10;
-    unsigned threads = 0;
-    std::string webRoot;
+  std::string host = "127.0.0.1";
+  int port = 8765;  // 0: any free port
+  std::string databaseUrl;
+  std::string tlsCert;
+  std::string tlsKey;
+  std::vector<std::string> currentVersions;
+  std::uint32_t rows = 10;
+  unsigned threads = 0;
+  std::string webRoot;
 
-    bool Tls() const { return !tlsCert.empty(); }
-    // "http://127.0.0.1:8765/" with the port actually bound.
-    std::string BaseUrl(int boundPort) const;
+  bool Tls() const { return !tlsCert.empty(); }
+  // "http://127.0.0.1:8765/" with the port actually bound.
+  std::string BaseUrl(int boundPort) const;
 };
 
 enum class ConfigAction { Run, Help, Version };

@@ -9,26 +9,26 @@ namespace DiboRecords {
 // Serves the web build from one folder. Every path is resolved and checked to stay
 // inside the folder (also through symbolic links), so no request can read elsewhere.
 class StaticFiles {
-public:
-    struct File {
-        std::string content;
-        std::string contentType;
-        std::string cacheControl;
-        std::string lastModified;  // HTTP date
-        std::string etag;
-    };
+ public:
+  struct File {
+    std::string content;
+    std::string contentType;
+    std::string cacheControl;
+    std::string lastModified;  // HTTP date
+    std::string etag;
+  };
 
-    // Throws std::runtime_error when the folder does not exist.
-    explicit StaticFiles(const std::string& root);
+  // Throws std::runtime_error when the folder does not exist.
+  explicit StaticFiles(const std::string& root);
 
-    // The file a request path names ("/" and folders mean their index.html), or none.
-    std::optional<File> Find(std::string_view requestPath) const;
+  // The file a request path names ("/" and folders mean their index.html), or none.
+  std::optional<File> Find(std::string_view requestPath) const;
 
-    static std::string ContentType(std::string_view fileName);
-    static std::string CacheControl(std::string_view fileName);
+  static std::string ContentType(std::string_view fileName);
+  static std::string CacheControl(std::string_view fileName);
 
-private:
-    std::string _root;  // canonical, without a trailing "/"
+ private:
+  std::string _root;  // canonical, without a trailing "/"
 };
 
 }  // namespace DiboRecords
