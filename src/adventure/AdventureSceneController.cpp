@@ -6,6 +6,7 @@
 #include "adventure/AudioName.h"
 #include "adventure/ButtonsController.h"
 #include "adventure/CameraController.h"
+#include "adventure/FloorTrace.h"
 #include "adventure/FadeInController.h"
 #include "adventure/FadeOutController.h"
 #include "adventure/TemplateName.h"
@@ -54,6 +55,7 @@ void AdventureSceneController::OnActivate() {
   _ec = std::move(ec);
 
   _ec->tileGenerator->Generate(LevelConfigurator::GetMineNum(), rowTileNum, columnTileNum);
+  TraceFloor();
   GenerateDiboObject(rowTileNum * columnTileNum - rowTileNum / 2 - 1, rowTileNum, columnTileNum);
   _ec->cameraController->cameraMode = CameraMode::Fixed;
   _stateController = std::make_unique<StateController>(*_ec);

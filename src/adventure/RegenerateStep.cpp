@@ -1,6 +1,7 @@
 #include "adventure/RegenerateStep.h"
 
 #include "adventure/CameraController.h"
+#include "adventure/FloorTrace.h"
 #include "adventure/TemplateName.h"
 #include "board/TileGenerator.h"
 #include "character/DiboController.h"
@@ -17,6 +18,7 @@ void RegenerateStep::OnStart(EventContainer& ec) {
   const uint32_t rowTileNum = LevelConfigurator::GetRowTileNum();
   const uint32_t columnTileNum = LevelConfigurator::GetColumnTileNum();
   ec.tileGenerator->Generate(LevelConfigurator::GetMineNum(), rowTileNum, columnTileNum);
+  TraceFloor();
   GenerateDiboObject(ec, rowTileNum * columnTileNum - rowTileNum / 2 - 1, rowTileNum, columnTileNum);
 }
 
