@@ -136,7 +136,8 @@ Flags Parse(int argc, char** argv) {
     }
   }
   if (!f.recordsUrl) {
-    if (const char* env = std::getenv("DIBO_RECORDS_URL"); env && *env) f.recordsUrl = RecordsUrl(env, "DIBO_RECORDS_URL");
+    if (const char* env = std::getenv("DIBO_RECORDS_URL"); env && *env)
+      f.recordsUrl = RecordsUrl(env, "DIBO_RECORDS_URL");
   }
   // Checked before anything starts, so a typo leaves no window and no files behind.
   Engine::SceneManager names;

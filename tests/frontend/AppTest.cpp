@@ -1,5 +1,3 @@
-#include "platform/sdl/App.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include "platform/Collider.h"
 #include "platform/Input.h"
 #include "platform/TextLabel.h"
+#include "platform/sdl/App.h"
 
 namespace fs = std::filesystem;
 using Frontend::App;
@@ -47,7 +46,9 @@ Engine::GameObject& AddCamera(Engine::Scene& s) {
 // Records, per frame, what the game would see of the D key.
 struct KeyProbe : Engine::Component {
   std::vector<std::pair<bool, bool>>* seen = nullptr;  // (down this frame, held)
-  void OnFrame() override { seen->emplace_back(Engine::Input::GetKeyDown(Engine::Key::D), Engine::Input::GetKey(Engine::Key::D)); }
+  void OnFrame() override {
+    seen->emplace_back(Engine::Input::GetKeyDown(Engine::Key::D), Engine::Input::GetKey(Engine::Key::D));
+  }
 };
 
 void RunToEnd(App& app) {

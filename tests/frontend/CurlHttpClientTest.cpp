@@ -1,5 +1,3 @@
-#include "platform/sdl/CurlHttpClient.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -11,6 +9,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "platform/sdl/CurlHttpClient.h"
 
 using Engine::HttpRequest;
 using Frontend::CurlHttpClient;

@@ -1,11 +1,10 @@
-#include "platform/sdl/Renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
 #include "frontend/Pixels.h"
+#include "platform/sdl/Renderer.h"
 
 using Engine::Color;
 using Engine::DrawCommand;
@@ -91,7 +90,7 @@ TEST(PlaceTarget, ScalesByTheWholeFactorCentringARemainderAndCroppingAnOverhang)
   };
   const Case cases[] = {
       {540, 960, 135, 240, 4, {0, 0, 540, 960}},
-      {550, 970, 138, 243, 4, {0, 0, 552, 972}},  // rounded-up target: the overhang is cut at right and bottom
+      {550, 970, 138, 243, 4, {0, 0, 552, 972}},   // rounded-up target: the overhang is cut at right and bottom
       {600, 960, 135, 240, 4, {30, 0, 540, 960}},  // a target smaller than the screen sits in the middle
       {100, 100, 100, 100, 0, {0, 0, 100, 100}},   // a scale below 1 counts as 1
   };
@@ -162,7 +161,8 @@ TEST(Renderer, TextSitsOnItsAnchorByAlignmentInItsExactColour) {
     Engine::TextAlign align;
     float anchorX;
   };
-  const Case cases[] = {{Engine::TextAlign::Left, 10}, {Engine::TextAlign::Center, 67}, {Engine::TextAlign::Right, 120}};
+  const Case cases[] = {
+      {Engine::TextAlign::Left, 10}, {Engine::TextAlign::Center, 67}, {Engine::TextAlign::Right, 120}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.align));
     auto list = List(135, 240);

@@ -70,7 +70,7 @@ TEST(SandboxOffscreen, ScreenshotShowsTheWelcomeTextAndATapChangesTheMessage) {
       << "35 quit\n";
   }
   Outcome r = Dibo("--offscreen --scene Sandbox --trace --data-dir \"" + data.string() + "\" --script \"" +
-               script.string() + "\"");
+                   script.string() + "\"");
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find(R"({"step":0,"event":"scene","name":"Sandbox"})"), std::string::npos) << r.out;
 
@@ -99,7 +99,8 @@ TEST(SandboxOffscreen, MalformedScriptStopsWithTheLineNumberAndExitTwo) {
   fs::create_directories(data);
   fs::path script = data / "bad.script";
   std::ofstream(script) << "0 tap 1 1\n\n5 tap 200 1\n";
-  Outcome r = Dibo("--offscreen --scene Sandbox --data-dir \"" + data.string() + "\" --script \"" + script.string() + "\"");
+  Outcome r =
+      Dibo("--offscreen --scene Sandbox --data-dir \"" + data.string() + "\" --script \"" + script.string() + "\"");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.out.find("line 3"), std::string::npos) << r.out;
   fs::remove_all(data);
@@ -110,7 +111,8 @@ TEST(SandboxOffscreen, ScreenshotThatCannotBeWrittenFailsTheRun) {
   fs::create_directories(data);
   fs::path script = data / "shot.script";
   std::ofstream(script) << "3 screenshot /proc/dibo/cannot.png\n";
-  Outcome r = Dibo("--offscreen --scene Sandbox --data-dir \"" + data.string() + "\" --script \"" + script.string() + "\"");
+  Outcome r =
+      Dibo("--offscreen --scene Sandbox --data-dir \"" + data.string() + "\" --script \"" + script.string() + "\"");
   EXPECT_EQ(r.exitCode, 1) << r.out;
   EXPECT_NE(r.out.find("cannot"), std::string::npos) << r.out;
   fs::remove_all(data);

@@ -1,9 +1,9 @@
-#include "platform/sdl/Script.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/sdl/Script.h"
 
 using Frontend::ParseScript;
 using Frontend::ScriptCommand;

@@ -66,7 +66,8 @@ void LayoutBoard(Engine::GameObject& board) {
       auto& tile = Place(board, "Tile" + std::to_string(row * 5 + col), (col - 2) * TILE, (1 - row) * TILE);
       tile.AddComponent<Engine::Sprite>(SpriteImage(marks[row][col]), 0);
       if (counts[row][col] > 0)
-        Place(tile, "Num", 0, 0).AddComponent<Engine::Sprite>(SpriteImage("tile/num/" + std::to_string(counts[row][col])), 1);
+        Place(tile, "Num", 0, 0)
+            .AddComponent<Engine::Sprite>(SpriteImage("tile/num/" + std::to_string(counts[row][col])), 1);
     }
   }
   // Dibo stands on the middle of the board, breathing.

@@ -104,8 +104,7 @@ GlKind ProbeOpenGl() {
 // renderer, which costs a fraction of the CPU there. SDL_RENDER_DRIVER still decides when set.
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, GlKind gl) {
   const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if ((forced && std::strcmp(forced, "software") == 0) || gl == GlKind::Software)
-    return CreateSoftwareRenderer(window);
+  if ((forced && std::strcmp(forced, "software") == 0) || gl == GlKind::Software) return CreateSoftwareRenderer(window);
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (r && !(forced && *forced) && gl == GlKind::Unknown) {
     SDL_RendererInfo info{};
@@ -324,7 +323,8 @@ void App::Impl::Touch(int id, Engine::Runtime::TouchPhase phase, Engine::Vec2 sc
 
 void App::Impl::OnMouseButton(const SDL_MouseButtonEvent& e) {
   if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return;
-  auto phase = e.type == SDL_MOUSEBUTTONDOWN ? Engine::Runtime::TouchPhase::Press : Engine::Runtime::TouchPhase::Release;
+  auto phase =
+      e.type == SDL_MOUSEBUTTONDOWN ? Engine::Runtime::TouchPhase::Press : Engine::Runtime::TouchPhase::Release;
   Touch(MOUSE_TOUCH_ID, phase, WindowToScreen(static_cast<float>(e.x), static_cast<float>(e.y)));
 }
 
@@ -379,11 +379,20 @@ void App::Impl::OnControllerButton(SDL_JoystickID id, Uint8 button, bool down) {
   if (it == pads.end()) return;
   Pad& p = it->second;
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: p.left = down; return UpdateDpad(p);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: p.right = down; return UpdateDpad(p);
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: p.up = down; return UpdateDpad(p);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: p.down = down; return UpdateDpad(p);
-    default: break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      p.left = down;
+      return UpdateDpad(p);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      p.right = down;
+      return UpdateDpad(p);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      p.up = down;
+      return UpdateDpad(p);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      p.down = down;
+      return UpdateDpad(p);
+    default:
+      break;
   }
   int b = ButtonFromSdl(static_cast<SDL_GameControllerButton>(button));
   if (b >= 0) Engine::Input::State().SetButton(b, down);
@@ -427,19 +436,31 @@ void App::Impl::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: ended = true; break;
-      case SDL_WINDOWEVENT: OnWindowEvent(e.window); break;
+      case SDL_QUIT:
+        ended = true;
+        break;
+      case SDL_WINDOWEVENT:
+        OnWindowEvent(e.window);
+        break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: OnKey(e.key); break;
+      case SDL_KEYUP:
+        OnKey(e.key);
+        break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: OnMouseButton(e.button); break;
+      case SDL_MOUSEBUTTONUP:
+        OnMouseButton(e.button);
+        break;
       case SDL_FINGERDOWN:
-      case SDL_FINGERUP: OnFinger(e.tfinger); break;
+      case SDL_FINGERUP:
+        OnFinger(e.tfinger);
+        break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
           SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-          if (pads.count(id)) SDL_GameControllerClose(c);  // already open (SDL reports some twice)
-          else pads[id].controller = c;
+          if (pads.count(id))
+            SDL_GameControllerClose(c);  // already open (SDL reports some twice)
+          else
+            pads[id].controller = c;
         }
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
@@ -454,13 +475,16 @@ void App::Impl::PumpEvents() {
       case SDL_CONTROLLERBUTTONUP:
         OnControllerButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-      case SDL_CONTROLLERAXISMOTION: OnControllerAxis(e.caxis.which, e.caxis.axis, e.caxis.value); break;
+      case SDL_CONTROLLERAXISMOTION:
+        OnControllerAxis(e.caxis.which, e.caxis.axis, e.caxis.value);
+        break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         draw->InvalidateTextures();
         needRedraw = true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -489,16 +513,28 @@ bool App::Impl::Apply(const ScriptCommand& c) {
     case Kind::Release:
       Touch(SCRIPT_TOUCH_ID, Engine::Runtime::TouchPhase::Release, ContentToScreen(c.x, c.y));
       return true;
-    case Kind::KeyDown: in.SetKey(c.key, true); return true;
-    case Kind::KeyUp: in.SetKey(c.key, false); return true;
-    case Kind::ButtonDown: in.SetButton(c.button, true); return true;
-    case Kind::ButtonUp: in.SetButton(c.button, false); return true;
-    case Kind::Axis: in.SetAxis(c.axis, c.value); return true;
+    case Kind::KeyDown:
+      in.SetKey(c.key, true);
+      return true;
+    case Kind::KeyUp:
+      in.SetKey(c.key, false);
+      return true;
+    case Kind::ButtonDown:
+      in.SetButton(c.button, true);
+      return true;
+    case Kind::ButtonUp:
+      in.SetButton(c.button, false);
+      return true;
+    case Kind::Axis:
+      in.SetAxis(c.axis, c.value);
+      return true;
     case Kind::Screenshot:
       if (!draw->SavePng(c.file, c.scale)) failed = true;
       return true;
-    case Kind::Quit: return false;
-    default: throw std::out_of_range("kind");
+    case Kind::Quit:
+      return false;
+    default:
+      throw std::out_of_range("kind");
   }
 }
 
@@ -517,11 +553,15 @@ void App::Impl::Render() {
   ++framesDrawn;
 }
 
-App::App(AppConfig config) : impl_(std::make_unique<Impl>(std::move(config))) { impl_->Start(); }
+App::App(AppConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {
+  impl_->Start();
+}
 
 App::~App() = default;
 
-Engine::Runtime& App::Runtime() { return *impl_->runtime; }
+Engine::Runtime& App::Runtime() {
+  return *impl_->runtime;
+}
 
 bool App::Frame() {
   Impl& m = *impl_;
@@ -559,17 +599,33 @@ double App::FrameInterval() const {
   return 1.0 / impl_->refreshRate;
 }
 
-int App::ExitCode() const { return impl_->failed ? 1 : 0; }
-uint64_t App::StepsRun() const { return impl_->steps; }
-uint64_t App::FramesDrawn() const { return impl_->framesDrawn; }
+int App::ExitCode() const {
+  return impl_->failed ? 1 : 0;
+}
+uint64_t App::StepsRun() const {
+  return impl_->steps;
+}
+uint64_t App::FramesDrawn() const {
+  return impl_->framesDrawn;
+}
 
-bool App::SaveScreenshot(const std::filesystem::path& file, int scale) { return impl_->draw->SavePng(file, scale); }
+bool App::SaveScreenshot(const std::filesystem::path& file, int scale) {
+  return impl_->draw->SavePng(file, scale);
+}
 
-Engine::RenderTarget App::Target() const { return impl_->runtime->Target(); }
+Engine::RenderTarget App::Target() const {
+  return impl_->runtime->Target();
+}
 
-Engine::Vec2 App::ContentToScreen(int x, int y) const { return impl_->ContentToScreen(x, y); }
+Engine::Vec2 App::ContentToScreen(int x, int y) const {
+  return impl_->ContentToScreen(x, y);
+}
 
-std::string App::RendererName() const { return impl_->rendererName; }
-bool App::HasVsync() const { return impl_->vsync; }
+std::string App::RendererName() const {
+  return impl_->rendererName;
+}
+bool App::HasVsync() const {
+  return impl_->vsync;
+}
 
 }  // namespace Frontend

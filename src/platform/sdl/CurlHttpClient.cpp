@@ -29,7 +29,9 @@ bool HasHeader(const Engine::HttpRequest& r, std::string_view name) {
   });
 }
 
-bool SafeHeaderText(const std::string& s) { return s.find_first_of("\r\n") == std::string::npos; }
+bool SafeHeaderText(const std::string& s) {
+  return s.find_first_of("\r\n") == std::string::npos;
+}
 
 std::string StatusLine(CURL* easy, long code) {
   long version = 0;

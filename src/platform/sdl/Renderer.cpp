@@ -15,7 +15,9 @@ namespace {
 // so a clock that changes every second cannot grow it without bound.
 constexpr size_t TEXT_CACHE_LIMIT = 256;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void SetDrawColor(SDL_Renderer* r, const Engine::Color& c) {
   SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
@@ -26,7 +28,9 @@ void Modulate(SDL_Texture* t, const Engine::Color& c) {
   SDL_SetTextureAlphaMod(t, Channel(c.a));
 }
 
-int Round(float v) { return static_cast<int>(std::lround(v)); }
+int Round(float v) {
+  return static_cast<int>(std::lround(v));
+}
 
 SDL_Rect ToRect(const Engine::Rect& r) {
   int x0 = Round(r.x), y0 = Round(r.y);
@@ -97,7 +101,9 @@ void Renderer::Compose() {
   SDL_RenderCopy(renderer_, target_.get(), nullptr, &p.dest);
 }
 
-void Renderer::Present() { SDL_RenderPresent(renderer_); }
+void Renderer::Present() {
+  SDL_RenderPresent(renderer_);
+}
 
 void Renderer::InvalidateTextures() {
   // Images and texts are static textures and survive a target reset; only the target's pixels go.
@@ -300,8 +306,8 @@ SurfacePtr Renderer::Capture(int scale) {
   int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, one->pixels, one->pitch);
   SDL_SetRenderTarget(renderer_, nullptr);
   if (rc != 0) return nullptr;
-  SurfacePtr big(SDL_CreateRGBSurfaceWithFormat(0, targetWidth_ * scale, targetHeight_ * scale, 32,
-                                                SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr big(
+      SDL_CreateRGBSurfaceWithFormat(0, targetWidth_ * scale, targetHeight_ * scale, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!big) return nullptr;
   for (int y = 0; y < big->h; ++y) {
     auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(one->pixels) + (y / scale) * one->pitch);

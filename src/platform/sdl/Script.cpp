@@ -85,8 +85,7 @@ struct LineParser {
       c.kind = Kind::Screenshot;
       if (w.size() != 3 && w.size() != 4) Fail("expected `screenshot FILE [SCALE]`");
       c.file = w[2];
-      if (w.size() == 4 &&
-          (!ParseInt(w[3], c.scale) || c.scale < 1 || c.scale > ScriptCommand::MAX_SCREENSHOT_SCALE))
+      if (w.size() == 4 && (!ParseInt(w[3], c.scale) || c.scale < 1 || c.scale > ScriptCommand::MAX_SCREENSHOT_SCALE))
         Fail("screenshot scale '" + w[3] + "' is not 1.." + std::to_string(ScriptCommand::MAX_SCREENSHOT_SCALE));
     } else if (name == "quit") {
       c.kind = Kind::Quit;

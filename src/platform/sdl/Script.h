@@ -36,13 +36,13 @@ struct ScriptCommand {
   int line = 0;  // 1-based line in the script
   uint64_t step = 0;
   Kind kind = Kind::Quit;
-  int x = 0, y = 0;                       // Tap, Press, Release
+  int x = 0, y = 0;                        // Tap, Press, Release
   Engine::Key key = Engine::Key::Unknown;  // KeyDown, KeyUp
-  int button = 0;                         // ButtonDown, ButtonUp
-  std::string axis;                       // Axis: "Horizontal" or "Vertical"
-  float value = 0;                        // Axis: -1, 0 or 1
-  std::string file;                       // Screenshot
-  int scale = DEFAULT_SCREENSHOT_SCALE;   // Screenshot: times the render target
+  int button = 0;                          // ButtonDown, ButtonUp
+  std::string axis;                        // Axis: "Horizontal" or "Vertical"
+  float value = 0;                         // Axis: -1, 0 or 1
+  std::string file;                        // Screenshot
+  int scale = DEFAULT_SCREENSHOT_SCALE;    // Screenshot: times the render target
 };
 
 // A malformed script; the message names the line ("script line 3: ...").
