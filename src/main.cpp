@@ -1,13 +1,11 @@
 // dibo: reads the flags, starts the front end and runs the frame loop.
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "content/Content.h"
 #include "core/ModeSelect.h"
@@ -131,6 +129,7 @@ Flags Parse(int argc, char** argv) {
       if (x == std::string::npos) throw UsageError{"--screen needs WIDTHxHEIGHT, not '" + v + "'"};
       f.app.screenWidth = Number<int>("--screen width", v.substr(0, x), 1, 16384);
       f.app.screenHeight = Number<int>("--screen height", v.substr(x + 1), 1, 16384);
+      f.app.fitToDisplay = false;
     } else {
       throw UsageError{"unknown option '" + std::string(argv[i]) + "'"};
     }
@@ -156,23 +155,11 @@ int Run(const Flags& flags) {
   if (flags.seed) Engine::Random::SeedProcess(*flags.seed);
   if (flags.recordsUrl) Engine::Application::SetRecordsBaseUrl(*flags.recordsUrl);
 
-  Frontend::App app(flags.app);
+  auto app = std::make_unique<Frontend::App>(flags.app);
   if (flags.level) Script::ValueManager::SetModeSelect(static_cast<Script::ModeSelect>(*flags.level));
-  Content::RegisterScenes(app.Runtime().Scenes());
-  app.Runtime().Scenes().Load(flags.scene);
-
-  // The desktop caller paces the frames; Frame() itself never waits.
-  using Clock = std::chrono::steady_clock;
-  const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app.FrameInterval()));
-  auto next = Clock::now();
-  while (app.Frame()) {
-    if (interval.count() <= 0) continue;
-    next += interval;
-    auto now = Clock::now();
-    if (next < now) next = now;  // behind (a stall): start again from now rather than race
-    std::this_thread::sleep_until(next);
-  }
-  return app.ExitCode();
+  Content::RegisterScenes(app->Runtime().Scenes());
+  app->Runtime().Scenes().Load(flags.scene);
+  return Frontend::RunMainLoop(std::move(app));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "platform/sdl/InputMap.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlAudioDevice.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include "platform/sdl/CurlHttpClient.h"
 #endif
 
@@ -176,12 +178,14 @@ struct App::Impl {
   };
   std::map<SDL_JoystickID, Pad> pads;
   std::map<SDL_FingerID, int> fingers;
+  bool mouseDown = false;
 
   explicit Impl(AppConfig c) : config(std::move(c)) {}
   ~Impl();
 
   void Start();
   void OpenWindow();
+  void FitToDisplay();
   void OpenOffscreen();
   void OpenFont();
   void UpdateScreenSize();
@@ -196,6 +200,7 @@ struct App::Impl {
   void OnMouseButton(const SDL_MouseButtonEvent& e);
   void OnFinger(const SDL_TouchFingerEvent& e);
   void ToggleFullscreen();
+  void ReleaseTouches();
   Engine::Vec2 WindowToScreen(float x, float y) const;
   void Touch(int id, Engine::Runtime::TouchPhase phase, Engine::Vec2 screenPixel);
 
@@ -253,6 +258,7 @@ void App::Impl::OpenWindow() {
   SDL_SetHint(SDL_HINT_APP_NAME, "Dibo");
   GlKind gl = ProbeOpenGl();
   sdl.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  if (config.fitToDisplay) FitToDisplay();
   window = SDL_CreateWindow("Dibo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.screenWidth,
                             config.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
@@ -271,6 +277,19 @@ void App::Impl::OpenWindow() {
     refreshRate = mode.refresh_rate;
 
   audio = SdlAudioDevice::Open();
+}
+
+void App::Impl::FitToDisplay() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  // Room for the title bar, which the usable bounds do not subtract.
+  constexpr int DECORATION = 48;
+  int room = usable.h - DECORATION;
+  if (config.screenWidth <= usable.w && config.screenHeight <= room) return;
+  const Engine::RenderTarget content{};
+  int scale = std::max(1, std::min(usable.w / content.width, room / content.height));
+  config.screenWidth = content.width * scale;
+  config.screenHeight = content.height * scale;
 }
 
 void App::Impl::UpdateScreenSize() {
@@ -298,7 +317,10 @@ void App::Impl::Start() {
   http = std::make_unique<CurlHttpClient>();
 #endif
   runtime = std::make_unique<Engine::Runtime>(Engine::Runtime::Services{store.get(), http.get(), audio.get()});
-  Engine::Application::Trace("renderer", rendererName, vsync ? "\"vsync\":true" : "\"vsync\":false");
+  Engine::Application::Trace("renderer", rendererName,
+                             std::string("\"vsync\":") + (vsync ? "true" : "false") +
+                                 ",\"width\":" + std::to_string(Engine::Screen::width()) +
+                                 ",\"height\":" + std::to_string(Engine::Screen::height()));
   if (config.hasScript) script.emplace(config.script);
 }
 
@@ -346,6 +368,13 @@ void App::Impl::OnFinger(const SDL_TouchFingerEvent& e) {
     Touch(it->second, Engine::Runtime::TouchPhase::Release, at);
     fingers.erase(it);
   }
+}
+
+void App::Impl::ReleaseTouches() {
+  if (mouseDown) Touch(MOUSE_TOUCH_ID, Engine::Runtime::TouchPhase::Release, Engine::Vec2{});
+  mouseDown = false;
+  for (auto& [finger, id] : fingers) Touch(id, Engine::Runtime::TouchPhase::Release, Engine::Vec2{});
+  fingers.clear();
 }
 
 void App::Impl::ToggleFullscreen() {
@@ -424,8 +453,9 @@ void App::Impl::OnWindowEvent(const SDL_WindowEvent& e) {
       needCompose = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Keys let go while another window has the focus would otherwise stay held.
+      // Keys, buttons and touches let go while another window has the focus would stay held.
       Engine::Input::State().ReleaseAll();
+      ReleaseTouches();
       break;
     default:
       break;
@@ -529,7 +559,12 @@ bool App::Impl::Apply(const ScriptCommand& c) {
       in.SetAxis(c.axis, c.value);
       return true;
     case Kind::Screenshot:
-      if (!draw->SavePng(c.file, c.scale)) failed = true;
+      if (!draw->HasFrame()) {
+        Engine::Application::Log("screenshot " + c.file + " at step 0: nothing has been drawn yet");
+        failed = true;
+      } else if (!draw->SavePng(c.file, c.scale)) {
+        failed = true;
+      }
       return true;
     case Kind::Quit:
       return false;
@@ -627,5 +662,37 @@ std::string App::RendererName() const {
 bool App::HasVsync() const {
   return impl_->vsync;
 }
+
+#ifdef __EMSCRIPTEN__
+int RunMainLoop(std::unique_ptr<App> app) {
+  // The browser owns the loop: one frame per animation frame, and the page lives on after main.
+  static std::unique_ptr<App> running;
+  running = std::move(app);
+  emscripten_set_main_loop_arg(
+      [](void*) {
+        if (running && !running->Frame()) {
+          emscripten_cancel_main_loop();
+          running.reset();
+        }
+      },
+      nullptr, 0, 0);
+  return 0;
+}
+#else
+int RunMainLoop(std::unique_ptr<App> app) {
+  using Clock = std::chrono::steady_clock;
+  const auto interval =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app->FrameInterval()));
+  auto next = Clock::now();
+  while (app->Frame()) {
+    if (interval.count() <= 0) continue;
+    next += interval;
+    auto now = Clock::now();
+    if (next < now) next = now;  // behind after a stall: start again from now rather than race
+    SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+  }
+  return app->ExitCode();
+}
+#endif
 
 }  // namespace Frontend

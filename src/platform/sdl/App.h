@@ -24,6 +24,9 @@ struct AppConfig {
   bool offscreen = false;
   int screenWidth = 540;
   int screenHeight = 960;
+  // Shrink the window to the largest whole multiple of the content that fits the display when
+  // the default size does not (a laptop screen shorter than 960 pixels). Off for an explicit size.
+  bool fitToDisplay = true;
   // Where store.json lives; empty: Engine::DefaultDataDir().
   std::filesystem::path dataDir;
   // The TTF font; empty: $DIBO_FONT, else the font found when the project was configured.
@@ -75,5 +78,9 @@ class App {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Runs frames until the game is over and returns the exit code. On the desktop it sleeps
+// between frames to keep the display's rate; in a browser each animation frame runs one frame.
+int RunMainLoop(std::unique_ptr<App> app);
 
 }  // namespace Frontend
