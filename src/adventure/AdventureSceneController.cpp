@@ -32,6 +32,8 @@ T& Require(T* p, const char* what) {
 }  // namespace
 
 void AdventureSceneController::OnActivate() {
+  // Shown again after being hidden, the run carries on where it was.
+  if (_stateController) return;
   const uint32_t rowTileNum = LevelConfigurator::GetRowTileNum();
   const uint32_t columnTileNum = LevelConfigurator::GetColumnTileNum();
 

@@ -1,8 +1,11 @@
 #include "adventure/CameraController.h"
 
+#include <stdexcept>
+
 namespace Script::AdventureScene {
 
 Engine::Vec3 CameraController::GetCenteringPosition() const {
+  if (!_centeringTarget) throw std::logic_error("the camera has no centering target");
   Engine::Vec3 p = _centeringTarget->transform.WorldPosition();
   return Engine::Vec3{p.x + centeringMarginX, p.y + centeringMarginY, 0};
 }
