@@ -24,10 +24,7 @@ const char* StateTypeName(StateType stateType) {
   throw std::out_of_range("stateType");
 }
 
-StateController::StateController(EventContainer& ec) : StateController(ec, std::make_unique<SuggestGoalFadeIn>()) {}
-
-StateController::StateController(EventContainer& ec, std::unique_ptr<State> initial) : state(std::move(initial)) {
-  if (!state) throw std::logic_error("the scene state machine needs a first state");
+StateController::StateController(EventContainer& ec) : state(std::make_unique<SuggestGoalFadeIn>()) {
   TraceState(*state);
   state->OnStart(ec);
 }

@@ -10,8 +10,6 @@ class StateController {
  public:
   // Enters SuggestGoalFadeIn at once.
   explicit StateController(EventContainer& ec);
-  // Starts from `initial` instead (tests and tools that begin mid-run).
-  StateController(EventContainer& ec, std::unique_ptr<State> initial);
 
   void OnEnterFrame(EventContainer& ec);
   void OnChange(EventContainer& ec);
