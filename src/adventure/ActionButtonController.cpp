@@ -4,7 +4,9 @@
 
 namespace Script::AdventureScene {
 
-void ActionButtonController::OnActivate() { _spriteArray = gameObject().GetComponentsInChildren<Engine::Sprite>(); }
+void ActionButtonController::OnActivate() {
+  _spriteArray = gameObject().GetComponentsInChildren<Engine::Sprite>();
+}
 
 void ActionButtonController::SetOpacityFull() {
   for (Engine::Sprite* s : _spriteArray) Utility::SetOpacityFull(*s);

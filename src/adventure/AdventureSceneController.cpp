@@ -6,9 +6,9 @@
 #include "adventure/AudioName.h"
 #include "adventure/ButtonsController.h"
 #include "adventure/CameraController.h"
-#include "adventure/FloorTrace.h"
 #include "adventure/FadeInController.h"
 #include "adventure/FadeOutController.h"
+#include "adventure/FloorTrace.h"
 #include "adventure/TemplateName.h"
 #include "adventure/TriggerId.h"
 #include "board/TileGenerator.h"
@@ -16,10 +16,10 @@
 #include "core/GameDefine.h"
 #include "core/InputUtility.h"
 #include "core/LevelConfigurator.h"
+#include "platform/Runtime.h"
 #include "presentation/AudioHolderComponent.h"
 #include "presentation/FadeController.h"
 #include "presentation/TemplateHolderComponent.h"
-#include "platform/Runtime.h"
 
 namespace Script::AdventureScene {
 
@@ -69,8 +69,8 @@ Engine::GameObject& AdventureSceneController::GenerateDiboObject(uint32_t startI
   if (_ec->dc) scene.Destroy(_ec->dc->gameObject());
   _ec->dc = nullptr;
   Engine::GameObject& dibo = scene.Instantiate(_ec->thc->Get(static_cast<uint32_t>(TemplateName::Dibo)));
-  dibo.transform.localPosition = Engine::Vec3{12.0f * static_cast<float>(rowTileNum - 1),
-                                              -24.0f * static_cast<float>(columnTileNum - 1), 0};
+  dibo.transform.localPosition =
+      Engine::Vec3{12.0f * static_cast<float>(rowTileNum - 1), -24.0f * static_cast<float>(columnTileNum - 1), 0};
   _ec->dc = &Require(dibo.GetComponent<Dibo::DiboController>(), "DiboController on the character");
   _ec->dc->SetTileMatrix(rowTileNum, columnTileNum);
   _ec->dc->SetNowIndex(startIndex);
@@ -78,7 +78,8 @@ Engine::GameObject& AdventureSceneController::GenerateDiboObject(uint32_t startI
 }
 
 void AdventureSceneController::OnTouchButton(int buttonAction) {
-  if (buttonAction < static_cast<int>(ButtonAction::Left) || buttonAction > static_cast<int>(ButtonAction::CancelRetire))
+  if (buttonAction < static_cast<int>(ButtonAction::Left) ||
+      buttonAction > static_cast<int>(ButtonAction::CancelRetire))
     throw std::out_of_range("buttonAction");
   // Touches may arrive before activation has built the triggers; there is nothing to set then.
   if (!_triggerController) return;

@@ -29,11 +29,20 @@ void ButtonsController::SetArrowIconAll() {
 void ButtonsController::SetGoIcon(Icon icon) {
   ArrowActionButtonController* target = nullptr;
   switch (icon) {
-    case Icon::Left: target = arrowAcBuCoLeft; break;
-    case Icon::Right: target = arrowAcBuCoRight; break;
-    case Icon::Down: target = arrowAcBuCoDown; break;
-    case Icon::Up: target = arrowAcBuCoUp; break;
-    default: throw std::out_of_range("icon");
+    case Icon::Left:
+      target = arrowAcBuCoLeft;
+      break;
+    case Icon::Right:
+      target = arrowAcBuCoRight;
+      break;
+    case Icon::Down:
+      target = arrowAcBuCoDown;
+      break;
+    case Icon::Up:
+      target = arrowAcBuCoUp;
+      break;
+    default:
+      throw std::out_of_range("icon");
   }
   SetArrowIconAll();
   target->SetActiveIcon();

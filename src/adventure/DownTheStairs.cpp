@@ -11,7 +11,9 @@
 
 namespace Script::AdventureScene {
 
-bool DownTheStairs::IsClear() { return ValueManager::GetFloorNum() == LevelConfigurator::GetClearFloorNum(); }
+bool DownTheStairs::IsClear() {
+  return ValueManager::GetFloorNum() == LevelConfigurator::GetClearFloorNum();
+}
 
 Steps DownTheStairs::GenerateToNextSteps() {
   Steps steps;

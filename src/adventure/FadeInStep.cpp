@@ -4,8 +4,12 @@
 
 namespace Script::AdventureScene {
 
-void FadeInStep::OnStart(EventContainer& ec) { ec.fic->Invoke(); }
+void FadeInStep::OnStart(EventContainer& ec) {
+  ec.fic->Invoke();
+}
 
-bool FadeInStep::IsEnd(const EventContainer& ec) const { return !ec.fic->_enable; }
+bool FadeInStep::IsEnd(const EventContainer& ec) const {
+  return !ec.fic->_enable;
+}
 
 }  // namespace Script::AdventureScene

@@ -11,6 +11,8 @@ void FadeOutStep::OnStart(EventContainer& ec) {
   ec.ahc->Play(static_cast<uint32_t>(AudioName::ToNext));
 }
 
-bool FadeOutStep::IsEnd(const EventContainer& ec) const { return !ec.foc->_enable; }
+bool FadeOutStep::IsEnd(const EventContainer& ec) const {
+  return !ec.foc->_enable;
+}
 
 }  // namespace Script::AdventureScene

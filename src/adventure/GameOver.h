@@ -7,7 +7,6 @@ namespace Script::AdventureScene {
 class GameOver : public State {
  public:
   GameOver() : State(StateType::GameOver) {}
-
 };
 
 }  // namespace Script::AdventureScene

@@ -44,6 +44,8 @@ std::unique_ptr<State> IncludeStairs::OnChange(EventContainer&) {
   return std::make_unique<Normal>();
 }
 
-void IncludeStairs::OnEnd(EventContainer& c) { c.cameraController->cameraMode = CameraMode::Centering; }
+void IncludeStairs::OnEnd(EventContainer& c) {
+  c.cameraController->cameraMode = CameraMode::Centering;
+}
 
 }  // namespace Script::AdventureScene

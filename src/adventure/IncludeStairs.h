@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "adventure/EventExecutor.h"
-#include "platform/Math.h"
 #include "adventure/State.h"
+#include "platform/Math.h"
 
 namespace Script::AdventureScene {
 

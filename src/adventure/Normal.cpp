@@ -18,7 +18,9 @@ namespace Script::AdventureScene {
 using Dibo::TypeMove;
 
 namespace {
-bool On(const EventContainer& c, TriggerId id) { return c.triggerController->IsOn(static_cast<int>(id)); }
+bool On(const EventContainer& c, TriggerId id) {
+  return c.triggerController->IsOn(static_cast<int>(id));
+}
 }  // namespace
 
 void Normal::OnEnterFrame(EventContainer& c) {

@@ -9,9 +9,13 @@
 
 namespace Script::AdventureScene {
 
-void PopupRetire::OnStart(EventContainer& c) { c.popupRetire->SetActive(true); }
+void PopupRetire::OnStart(EventContainer& c) {
+  c.popupRetire->SetActive(true);
+}
 
-void PopupRetire::OnEnd(EventContainer& c) { c.popupRetire->SetActive(false); }
+void PopupRetire::OnEnd(EventContainer& c) {
+  c.popupRetire->SetActive(false);
+}
 
 std::unique_ptr<State> PopupRetire::OnChange(EventContainer& c) {
   if (!c.triggerController->IsOn(static_cast<int>(TriggerId::CancelRetire))) return nullptr;

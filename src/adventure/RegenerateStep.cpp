@@ -28,8 +28,8 @@ void RegenerateStep::GenerateDiboObject(EventContainer& ec, uint32_t startIndex,
   ec.dc = nullptr;
   Engine::GameObject& dibo =
       Common::DynamicObjectManager::DynamicInstantiate(ec.thc->Get(static_cast<uint32_t>(TemplateName::Dibo)));
-  dibo.transform.localPosition = Engine::Vec3{12.0f * static_cast<float>(rowTileNum - 1),
-                                              -24.0f * static_cast<float>(columnTileNum - 1), 0};
+  dibo.transform.localPosition =
+      Engine::Vec3{12.0f * static_cast<float>(rowTileNum - 1), -24.0f * static_cast<float>(columnTileNum - 1), 0};
   ec.dc = dibo.GetComponent<Dibo::DiboController>();
   ec.dc->SetTileMatrix(rowTileNum, columnTileNum);
   ec.dc->SetNowIndex(startIndex);

@@ -9,17 +9,28 @@ namespace Script::AdventureScene {
 
 const char* StateTypeName(StateType stateType) {
   switch (stateType) {
-    case StateType::SuggestGoalFadeIn: return "SuggestGoalFadeIn";
-    case StateType::SuggestGoal: return "SuggestGoal";
-    case StateType::SuggestGoalFadeOut: return "SuggestGoalFadeOut";
-    case StateType::AdventureStartFadeIn: return "AdventureStartFadeIn";
-    case StateType::IncludeStairs: return "IncludeStairs";
-    case StateType::Normal: return "Normal";
-    case StateType::DownTheStairs: return "DownTheStairs";
-    case StateType::Falling: return "Falling";
-    case StateType::Hungry: return "Hungry";
-    case StateType::GameOver: return "GameOver";
-    case StateType::PopupRetire: return "PopupRetire";
+    case StateType::SuggestGoalFadeIn:
+      return "SuggestGoalFadeIn";
+    case StateType::SuggestGoal:
+      return "SuggestGoal";
+    case StateType::SuggestGoalFadeOut:
+      return "SuggestGoalFadeOut";
+    case StateType::AdventureStartFadeIn:
+      return "AdventureStartFadeIn";
+    case StateType::IncludeStairs:
+      return "IncludeStairs";
+    case StateType::Normal:
+      return "Normal";
+    case StateType::DownTheStairs:
+      return "DownTheStairs";
+    case StateType::Falling:
+      return "Falling";
+    case StateType::Hungry:
+      return "Hungry";
+    case StateType::GameOver:
+      return "GameOver";
+    case StateType::PopupRetire:
+      return "PopupRetire";
   }
   throw std::out_of_range("stateType");
 }

@@ -5,7 +5,9 @@
 
 namespace Script::AdventureScene {
 
-void SuggestGoalFadeIn::OnStart(EventContainer& c) { c.fc->StartFadeIn(FADE_AMOUNT); }
+void SuggestGoalFadeIn::OnStart(EventContainer& c) {
+  c.fc->StartFadeIn(FADE_AMOUNT);
+}
 
 std::unique_ptr<State> SuggestGoalFadeIn::OnChange(EventContainer& c) {
   if (c.fc->IsDuringFade()) return nullptr;

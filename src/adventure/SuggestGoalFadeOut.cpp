@@ -9,7 +9,9 @@
 
 namespace Script::AdventureScene {
 
-void SuggestGoalFadeOut::OnStart(EventContainer& c) { c.fc->StartFadeOut(FADE_AMOUNT); }
+void SuggestGoalFadeOut::OnStart(EventContainer& c) {
+  c.fc->StartFadeOut(FADE_AMOUNT);
+}
 
 std::unique_ptr<State> SuggestGoalFadeOut::OnChange(EventContainer& c) {
   if (c.fc->IsDuringFade()) return nullptr;

@@ -24,10 +24,16 @@ void TimerController::OnActivate() {
   if (!_text) throw std::logic_error("clock has no text");
 }
 
-void TimerController::OnFrame() { _text->text = ClockText(Engine::Time::TimeSinceStart()); }
+void TimerController::OnFrame() {
+  _text->text = ClockText(Engine::Time::TimeSinceStart());
+}
 
-void TimerController::Pause() { Engine::Time::SetTimeScale(0); }
+void TimerController::Pause() {
+  Engine::Time::SetTimeScale(0);
+}
 
-void TimerController::Resume() { Engine::Time::SetTimeScale(1); }
+void TimerController::Resume() {
+  Engine::Time::SetTimeScale(1);
+}
 
 }  // namespace Script::AdventureScene

@@ -9,7 +9,9 @@ TriggerArray::TriggerArray(int allTriggerLength) {
   _triggers.assign(static_cast<size_t>(allTriggerLength), false);
 }
 
-void TriggerArray::OffAll() { _triggers.assign(_triggers.size(), false); }
+void TriggerArray::OffAll() {
+  _triggers.assign(_triggers.size(), false);
+}
 
 void TriggerArray::CheckIndex(int index) const {
   if (index < 0 || index >= Length()) throw std::out_of_range("index");

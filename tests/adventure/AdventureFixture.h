@@ -180,9 +180,11 @@ class AdventureFixture : public testing::Test {
     Engine::Random::SeedProcess(1234);
     ValueManager::SetModeSelect(Script::ModeSelect::Easy);
     ValueManager::Init();
-    http.handler = [](const Engine::HttpRequest&) { Engine::FakeHttpClient::Answer a;
+    http.handler = [](const Engine::HttpRequest&) {
+      Engine::FakeHttpClient::Answer a;
       a.text = "{}";
-      return a; };
+      return a;
+    };
     runtime.Scenes().Register("Adventure", LayoutTestAdventure);
     runtime.Scenes().Register("Menu", [](Engine::Scene& s) { s.CreateObject("MenuMarker"); });
     runtime.Scenes().Register("Clear", [](Engine::Scene& s) { s.CreateObject("ClearMarker"); });

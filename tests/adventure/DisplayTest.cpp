@@ -154,8 +154,9 @@ TEST_F(ButtonsTest, GoIconOutsideTheFourArrowsIsRejected) {
 
 TEST_F(ButtonsTest, TransparencyHidesEverySpriteOfTheSevenAndTheIconAnimators) {
   bc->StartTransparent();
-  for (auto* b : {static_cast<ActionButtonController*>(bc->arrowAcBuCoLeft), static_cast<ActionButtonController*>(bc->arrowAcBuCoDown),
-                  bc->actionBuCoNg, bc->actionBuCoSpark, bc->actionBuCoRetire}) {
+  for (auto* b : {static_cast<ActionButtonController*>(bc->arrowAcBuCoLeft),
+                  static_cast<ActionButtonController*>(bc->arrowAcBuCoDown), bc->actionBuCoNg, bc->actionBuCoSpark,
+                  bc->actionBuCoRetire}) {
     ASSERT_EQ(b->_spriteArray.size(), 2u);
     for (auto* s : b->_spriteArray) EXPECT_EQ(s->color.a, 0.0f);
   }
@@ -229,7 +230,7 @@ TEST(TimerTextTest, ClockShowsHoursMinutesSecondsWithTwoDigits) {
   struct Case {
     double seconds;
     const char* text;
-  } cases[] = {{0, "00:00:00"},     {65, "00:01:05"},     {725.5, "00:12:05"}, {3599.99, "00:59:59"},
+  } cases[] = {{0, "00:00:00"},    {65, "00:01:05"},      {725.5, "00:12:05"}, {3599.99, "00:59:59"},
                {3600, "01:00:00"}, {360000, "100:00:00"}, {-1, "00:00:00"}};
   for (const Case& c : cases) EXPECT_EQ(TimerController::ClockText(c.seconds), c.text) << c.seconds;
 }

@@ -13,8 +13,8 @@
 namespace {
 
 using namespace AdventureTest;
-using Script::Tile::Mark;
 using Script::Dibo::TypeMove;
+using Script::Tile::Mark;
 
 class SceneStateTest : public AdventureFixture {};
 

@@ -228,7 +228,8 @@ TEST_F(AdventureSceneTest, FallIntoAMineSendsTheGameOverRecordOnceAndTheButtonRe
   for (uint32_t m = 0; m < 81 && !found; ++m) {
     if (!Tile(m).hasMine) continue;
     for (uint32_t s : {m + 9, m - 1, m + 1}) {
-      if (s >= 81 || s == Goal() || Tile(s).hasMine || (s == m - 1 && m % 9 == 0) || (s == m + 1 && m % 9 == 8)) continue;
+      if (s >= 81 || s == Goal() || Tile(s).hasMine || (s == m - 1 && m % 9 == 0) || (s == m + 1 && m % 9 == 8))
+        continue;
       if (!PathTo(Dc().GetNowIndex(), s).empty() || s == Dc().GetNowIndex()) {
         stand = s, mine = m, found = true;
         break;

@@ -114,10 +114,14 @@ void Panel(GameObject& o, float width, float height, int order) {
     const char* name;
     float x, y, sx, sy;
   } pieces[] = {
-      {"ui/panel/c", 0, 0, width - 8, height - 8}, {"ui/panel/t", 0, h, width - 8, 4},
-      {"ui/panel/b", 0, -h, width - 8, 4},         {"ui/panel/l", -w, 0, 4, height - 8},
-      {"ui/panel/r", w, 0, 4, height - 8},         {"ui/panel/tl", -w, h, 4, 4},
-      {"ui/panel/tr", w, h, 4, 4},                 {"ui/panel/bl", -w, -h, 4, 4},
+      {"ui/panel/c", 0, 0, width - 8, height - 8},
+      {"ui/panel/t", 0, h, width - 8, 4},
+      {"ui/panel/b", 0, -h, width - 8, 4},
+      {"ui/panel/l", -w, 0, 4, height - 8},
+      {"ui/panel/r", w, 0, 4, height - 8},
+      {"ui/panel/tl", -w, h, 4, 4},
+      {"ui/panel/tr", w, h, 4, 4},
+      {"ui/panel/bl", -w, -h, 4, 4},
       {"ui/panel/br", w, -h, 4, 4},
   };
   for (const Piece& p : pieces) {
@@ -242,8 +246,8 @@ GameObject& LayoutGameOver(GameObject& camera, AdventureSceneController& driver)
   Solid(Child(gameOver, "Dim", Vec3{}), Vec2{400, 600}, Color::Hex(0x0b0910, 0.35f), ORDER_GAME_OVER);
   Text(Child(gameOver, "Title", Vec3{0, DIBO_ABOVE_MIDDLE - 30, 0}), "GAME OVER", Engine::TextAlign::Center, EMBER,
        ORDER_GAME_OVER + 2, 2);
-  Text(Child(gameOver, "Hint", Vec3{0, DIBO_ABOVE_MIDDLE - 48, 0}), "ボタンかDキーでメニューへ", Engine::TextAlign::Center,
-       BONE, ORDER_GAME_OVER + 2);
+  Text(Child(gameOver, "Hint", Vec3{0, DIBO_ABOVE_MIDDLE - 48, 0}), "ボタンかDキーでメニューへ",
+       Engine::TextAlign::Center, BONE, ORDER_GAME_OVER + 2);
 
   // The play buttons are hidden now, so this is the touch way back to the menu.
   GameObject& back = Child(gameOver, "Back", Vec3{0, -VIEW_HALF_HEIGHT + 50, 0});
