@@ -4,11 +4,11 @@
 #   memory  peak resident memory of an offscreen sandbox run (target < 60 MB)
 #   cpu     CPU of the windowed sandbox at rest under Xvfb over ~10 s (target < 3 % of a core),
 #           for the renderer the game picks and, for comparison, SDL's OpenGL renderer
-# usage: bench/frontend/sandbox.sh [path/to/dibo]   (default build/src/platform/sdl/dibo)
+# usage: bench/frontend/sandbox.sh [path/to/dibo]   (default build/dibo)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-dibo="${1:-$root/build/src/platform/sdl/dibo}"
+dibo="${1:-$root/build/dibo}"
 [[ -x "$dibo" ]] || { echo "no game binary at $dibo (build the 'dibo' target first)" >&2; exit 1; }
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
