@@ -114,12 +114,14 @@ TEST(CurlHttpClient, PutSendsTheBodyBytesExactlyAsJson) {
   HttpRequest req = Get(server.Url("/echo"));
   req.method = HttpRequest::Method::Put;
   // Non-ASCII text, a NUL and bytes that a form encoding would change.
-  req.body = std::string("{\"EntryName\":\"DIBO\",\"note\":\"ようこそ a+b=c&d\"}\0tail", 58);
+  static const char bytes[] = "{\"EntryName\":\"DIBO\",\"note\":\"ようこそ a+b=c&d\"}\0tail";
+  req.body = std::string(bytes, sizeof bytes - 1);
   auto r = client.Send(req);
   PumpUntilDone(client, *r);
   ASSERT_FALSE(r->isNetworkError) << r->error;
   EXPECT_EQ(r->text, req.body);
-  EXPECT_EQ(r->text.size(), 58u);
+  EXPECT_EQ(r->text.size(), sizeof bytes - 1);
+  EXPECT_NE(r->text.find(std::string("\0tail", 5)), std::string::npos);
 }
 
 TEST(CurlHttpClient, ServerErrorIsAnHttpErrorWithTheStatusLine) {
