@@ -67,7 +67,7 @@ void LayoutClear(Engine::Scene& scene) {
   // phones, and only slides down and back up.
   GameObject& notifyLayer = Child(ui, "NotifyLayer", Vec3{});
   GameObject& target = Child(notifyLayer, "NotifyMoveTarget", Vec3{0, 92, 0});
-  GameObject& notify = Child(notifyLayer, "Notify", Vec3{0, 190, 0});
+  GameObject& notify = Child(notifyLayer, "Notify", Vec3{0, 170, 0});
   GameObject& notifyPanel = Child(notify, "Panel", Vec3{MID_X, 0, 0});
   Panel(notifyPanel, 124, 34, ORDER_NOTIFY);
   Picture(Child(notify, "Icon", Vec3{-48, 0, 0}), "ui/icon/cleared", ORDER_NOTIFY + 2);

@@ -20,7 +20,9 @@ using B = TutorialSceneController::ButtonName;
 constexpr float MID_X = 0.5f;
 constexpr float TILE = 24;
 constexpr float PICTURE_Y = 46;
-constexpr float TEXT_Y = -38;
+constexpr float TEXT_Y = -24;
+// The controls page lists five buttons and keeps one line of text under them.
+constexpr float CONTROLS_TEXT_Y = -56;
 constexpr int ORDER_TILE = ORDER_CONTENT + 2;
 constexpr int ORDER_ON_TILE = ORDER_CONTENT + 3;
 constexpr int ORDER_DIBO = ORDER_CONTENT + 4;
@@ -44,7 +46,8 @@ void Hand(GameObject& parent, Vec3 at) { Picture(Child(parent, "Hand", at), "tut
 // A page: a framed sheet with its number and title, a picture area and a few lines of text, and
 // the button that goes on. Returns the picture area (centred at PICTURE_Y).
 GameObject& Page(GameObject& ui, TutorialSceneController& controller, Engine::GameObject*& field, int index,
-                 const std::string& title, const std::string& lines, const std::string& buttonText) {
+                 const std::string& title, const std::string& lines, const std::string& buttonText,
+                 float textY = TEXT_Y) {
   GameObject& page = Child(ui, "Description" + std::to_string(index), Vec3{});
   GameObject& sheet = Child(page, "Sheet", Vec3{MID_X, 8, 0});
   Panel(sheet, 128, 200, ORDER_CONTENT);
@@ -52,7 +55,7 @@ GameObject& Page(GameObject& ui, TutorialSceneController& controller, Engine::Ga
        ORDER_CONTENT + 2);
   Text(Child(page, "Title", Vec3{0, 98, 0}), title, Engine::TextAlign::Center, GOLD, ORDER_CONTENT + 2);
   if (!lines.empty()) {
-    auto& text = Text(Child(page, "Text", Vec3{0, TEXT_Y, 0}), lines, Engine::TextAlign::Center, BONE,
+    auto& text = Text(Child(page, "Text", Vec3{0, textY, 0}), lines, Engine::TextAlign::Center, BONE,
                       ORDER_CONTENT + 2);
     text.wrapWidth = 120;
   }
@@ -146,7 +149,7 @@ void PictureControls(GameObject& p) {
       {"ui/icon/eye", "おすと すけて みえる"},
       {"ui/icon/retire", "リタイア"},
   };
-  float y = 38;
+  float y = 26;
   for (const Row& r : rows) {
     GameObject& row = Child(p, "Row", Vec3{0, y, 0});
     GameObject& icon = Child(row, "Icon", Vec3{-48, 0, 0});
@@ -209,7 +212,8 @@ void LayoutTutorial(Engine::Scene& scene) {
                       "スタミナは すこしずつ へる。\n0に なると たおれちゃう。\nアイテムで かいふく！", "つぎへ"));
   PictureStairs(Page(ui, controller, controller.description4, 4, "かいだん",
                      "かいだんに つくと\nつぎの フロアへ。\nさいごの フロアの\nかいだんで クリア！", "つぎへ"));
-  PictureControls(Page(ui, controller, controller.description5, 5, "そうさ", "さあ、ぼうけんへ！", "はじめる"));
+  PictureControls(Page(ui, controller, controller.description5, 5, "そうさ", "さあ、ぼうけんへ！", "はじめる",
+                      CONTROLS_TEXT_Y));
 
   auto& fc = FadeCover(camera, true);
   controller.ahc = &ahc;
