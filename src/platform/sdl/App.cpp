@@ -21,6 +21,9 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "platform/sdl/WebHttpClient.h"
+#include "platform/sdl/WebPlatform.h"
 #else
 #include "platform/sdl/CurlHttpClient.h"
 #endif
@@ -308,13 +311,23 @@ void App::Impl::Start() {
   draw = std::make_unique<Renderer>(renderer, font);
   UpdateScreenSize();
 
+#ifndef __EMSCRIPTEN__
   std::filesystem::path dir = config.dataDir.empty() ? Engine::DefaultDataDir() : config.dataDir;
+#else
+  // The folder the page keeps in the browser's storage; every write is saved there at once.
+  std::filesystem::path dir = config.dataDir.empty() ? Web::DataDir() : config.dataDir;
+#endif
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) Engine::Application::Log("cannot create the data folder " + dir.string() + ": " + ec.message());
   store = std::make_unique<Engine::FileKeyValueStore>(dir / "store.json");
 #ifndef __EMSCRIPTEN__
   http = std::make_unique<CurlHttpClient>();
+#else
+  store->SetAfterWrite(Web::SaveDataDir);
+  http = std::make_unique<WebHttpClient>();
+  // A build without a records address talks to the service that served the page.
+  if (Engine::Application::RecordsBaseUrl().empty()) Engine::Application::SetRecordsBaseUrl(Web::PageBaseUrl());
 #endif
   runtime = std::make_unique<Engine::Runtime>(Engine::Runtime::Services{store.get(), http.get(), audio.get()});
   Engine::Application::Trace("renderer", rendererName,
@@ -670,10 +683,21 @@ int RunMainLoop(std::unique_ptr<App> app) {
   running = std::move(app);
   emscripten_set_main_loop_arg(
       [](void*) {
-        if (running && !running->Frame()) {
-          emscripten_cancel_main_loop();
-          running.reset();
+        if (!running) return;
+        bool failed = false;
+        std::string why;
+        try {
+          if (running->Frame()) return;
+          failed = running->ExitCode() != 0;
+        } catch (const std::exception& e) {
+          // What main() says on the desktop; the page shows it, as a tab cannot close itself.
+          failed = true;
+          why = std::string("stopped by an error: ") + e.what();
+          Engine::Application::Log("dibo: " + why);
         }
+        emscripten_cancel_main_loop();
+        running.reset();
+        Web::ReportEnded(failed, why);
       },
       nullptr, 0, 0);
   return 0;
@@ -684,10 +708,17 @@ int RunMainLoop(std::unique_ptr<App> app) {
   const auto interval =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app->FrameInterval()));
   auto next = Clock::now();
+  uint64_t drawn = app->FramesDrawn();
   while (app->Frame()) {
     if (interval.count() <= 0) continue;
-    next += interval;
     auto now = Clock::now();
+    bool presented = app->FramesDrawn() != drawn;
+    drawn = app->FramesDrawn();
+    if (presented && app->HasVsync() && !app->impl_->script) {
+      next = now;  // the present waited for the display already
+      continue;
+    }
+    next += interval;
     if (next < now) next = now;  // behind after a stall: start again from now rather than race
     SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
   }

@@ -76,6 +76,8 @@ void OnDone(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
+WebHttpClient::WebHttpClient() = default;
+
 WebHttpClient::~WebHttpClient() {
   // Anyone still waiting hears that the request ended rather than waiting forever.
   for (auto& t : transfers_) {

@@ -13,7 +13,7 @@ namespace Frontend {
 // frame, as the desktop client does.
 class WebHttpClient : public Engine::HttpClient {
  public:
-  WebHttpClient() = default;
+  WebHttpClient();
   ~WebHttpClient() override;
   WebHttpClient(const WebHttpClient&) = delete;
   WebHttpClient& operator=(const WebHttpClient&) = delete;
