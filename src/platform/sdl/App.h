@@ -75,6 +75,7 @@ class App {
   bool HasVsync() const;
 
  private:
+  friend int RunMainLoop(std::unique_ptr<App> app);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
