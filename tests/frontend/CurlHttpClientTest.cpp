@@ -1,3 +1,6 @@
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT  // the HTTPS test server
+#endif
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -7,6 +10,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -185,4 +190,34 @@ TEST(CurlHttpClient, RequestsStillRunningWhenTheClientGoesAwayEndAsNetworkErrors
   }
   EXPECT_TRUE(r->isDone);
   EXPECT_TRUE(r->isNetworkError);
+}
+
+TEST(CurlHttpClient, HttpsPeerWithAnUntrustedCertificateIsRefused) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("dibo-tls-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+  std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+      "subjectAltName=IP:127.0.0.1 -keyout '" +
+      key + "' -out '" + cert + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a certificate";
+
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  ASSERT_TRUE(server.is_valid());
+  server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  CurlHttpClient client;
+  auto r = client.Send(Get("https://127.0.0.1:" + std::to_string(port) + "/hello"));
+  PumpUntilDone(client, *r);
+  server.stop();
+  t.join();
+  fs::remove_all(dir);
+  // A self-signed certificate is no CA's: the answer is never read.
+  EXPECT_TRUE(r->isNetworkError);
+  EXPECT_EQ(r->text, "");
+  EXPECT_NE(r->error.find("certificate"), std::string::npos) << r->error;
 }
