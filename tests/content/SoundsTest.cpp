@@ -22,6 +22,13 @@ int PeakOf(const std::vector<int16_t>& s, size_t from, size_t to) {
   return peak;
 }
 
+int MedianStep(const std::vector<int16_t>& s) {
+  std::vector<int> steps;
+  for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(int{s[i]} - int{s[i - 1]}));
+  std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2), steps.end());
+  return steps[steps.size() / 2];
+}
+
 // Every name in docs/sounds.md, and whether it loops.
 struct Documented {
   const char* name;
@@ -54,11 +61,11 @@ TEST(Sounds, EveryDocumentedNameIsAnAudibleUnclippedClipThatStartsAndEndsQuietly
     if (d.loop) {
       EXPECT_GE(seconds, 8.0);
       EXPECT_LE(seconds, 20.0);
-      // Ends meet: the wrap from the last sample to the first is no bigger a step than the
-      // music takes anywhere else, and both ends are quiet.
+      // Ends meet: the wrap from the last sample to the first is a smaller step than the
+      // music takes from one sample to the next half the time, and both ends are quiet.
       EXPECT_LT(std::abs(int{s.front()}), 1000);
       EXPECT_LT(std::abs(int{s.back()}), 1000);
-      EXPECT_LT(std::abs(int{s.front()} - int{s.back()}), 300);
+      EXPECT_LE(std::abs(int{s.front()} - int{s.back()}), MedianStep(s));
     } else {
       EXPECT_GE(seconds, 0.03);
       EXPECT_LE(seconds, 4.0);
@@ -122,7 +129,7 @@ int ZeroCrossingsUp(const std::vector<int16_t>& s, size_t from, size_t to) {
   return n;
 }
 
-TEST(Synth, RendersThePitchAndSlideWrittenAndWrapsALoopRound) {
+TEST(Synth, RendersThePitchSlideEnvelopeAndLoopWrapWritten) {
   Piece p;
   p.bpm = 60.0f;  // one beat a second
   Instrument tone{.wave = Wave::Triangle, .env = {0.01f, 0.1f, 1.0f, 0.05f}, .gate = 1.0f};
@@ -137,6 +144,19 @@ TEST(Synth, RendersThePitchAndSlideWrittenAndWrapsALoopRound) {
   EXPECT_NEAR(early, 440 * (std::sqrt(2.0) - 1) / std::log(2.0), 4);
   EXPECT_NEAR(late, 440 * (2 - std::sqrt(2.0)) / std::log(2.0), 4);
   EXPECT_NEAR(PeakOf(s, 0, s.size()), 32767 * std::pow(10.0, -3.0 / 20.0), 2);
+
+  // Attack to the full level, decay to the sustain share of it, release to silence.
+  Piece adsr;
+  adsr.bpm = 60.0f;
+  Instrument shaped{.wave = Wave::Triangle, .env = {0.01f, 0.02f, 0.4f, 0.2f}, .volume = 0.3f,
+                    .gate = 1.0f};
+  adsr.tracks.push_back({shaped, "A4 4"});
+  std::vector<int16_t> a = Content::Sounds::Render(adsr);
+  const int full = PeakOf(a, 0, a.size());
+  EXPECT_GT(PeakOf(a, 0, 22050 / 50), full * 9 / 10);                    // first 20 ms
+  EXPECT_NEAR(PeakOf(a, 22050 / 2, 22050 / 2 + 441), full * 0.4, full * 0.02);  // held
+  EXPECT_NEAR(PeakOf(a, 22050 + 2205 - 221, 22050 + 2205 + 221), full * 0.2, full * 0.03);
+  EXPECT_NEAR(a.size(), 22050 + 22050 / 5, 22050 / 100);  // ends with its release
 
   // A loop whose one note rings past the end carries on at the start.
   Piece loop;

@@ -14,7 +14,7 @@ Piece BgmMenu() {
   p.loopBeats = 32.0f;
   p.echoBeats = 0.75f;
   p.echoFeedback = 0.3f;
-  p.peakDb = -3.0f;
+  p.peakDb = -5.0f;  // the fullest of the loops, so a little lower to sit level with the others
   Instrument flute{.wave = Wave::Square, .duty = 0.5f, .env = {0.025f, 0.35f, 0.65f, 0.12f},
                    .volume = 0.3f, .gate = 0.92f, .vibratoDepth = 0.18f, .vibratoRate = 5.0f,
                    .vibratoDelay = 0.18f, .lowpass = 1900.0f, .echo = 0.3f};

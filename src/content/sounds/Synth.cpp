@@ -96,7 +96,7 @@ struct VoiceState {
 };
 
 struct VoiceParams {
-  float attackStep, sustain, decayMul, releaseN;
+  float attackStep, sustain, fall, decayMul, releaseN;  // fall: from the full level to sustain
   float lfoInc, vibratoAmount;
   float filterA;  // one-pole low-pass: y += a * (x - y)
   float duty;
@@ -118,7 +118,7 @@ void RenderSegment(const Segment& seg, const VoiceParams& vp, VoiceState& st, Ra
     if (st.releaseStep < 0.0f) st.releaseStep = env / vp.releaseN;
     envStep = -st.releaseStep;
   }
-  const float sustain = vp.sustain, fall = 1.0f - vp.sustain, decayMul = vp.decayMul;
+  const float sustain = vp.sustain, fall = vp.fall, decayMul = vp.decayMul;
   const long n = seg.length;
   for (long k = 0; k < n; ++k) {
     inc *= slide;
@@ -209,6 +209,7 @@ std::vector<float> RenderVoice(const Instrument& ins, const Note& note, double s
   // The volume rides on the envelope, which rises to it and decays to a share of it.
   vp.attackStep = ins.volume / static_cast<float>(attackN);
   vp.sustain = ins.env.sustain * ins.volume;
+  vp.fall = ins.volume - vp.sustain;
   vp.decayMul = ins.env.decay > 0.0f ? std::exp(-1.0f / (ins.env.decay * sr)) : 0.0f;
   vp.releaseN = static_cast<float>(releaseN);
   vp.lfoInc = ins.vibratoRate / sr;
@@ -217,6 +218,8 @@ std::vector<float> RenderVoice(const Instrument& ins, const Note& note, double s
   vp.duty = ins.duty;
   VoiceState st;
   st.inc = note.freq / sr;
+  // A triangle starts at its zero crossing, so its attack does not rise from a corner.
+  if (ins.wave == Wave::Triangle) st.phase = 0.25f;
   st.held = random.Next();
   // Decay falls from the full level: sustain + fall * decay with decay starting at 1.
   st.decay = 1.0f;
@@ -236,6 +239,18 @@ std::vector<float> RenderVoice(const Instrument& ins, const Note& note, double s
   return v;
 }
 
+// to[k] += from[k] * gain, four at a time so the compiler can use vector instructions.
+void AddScaled(float* __restrict to, const float* __restrict from, size_t n, float gain) {
+  size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    to[k] += from[k] * gain;
+    to[k + 1] += from[k + 1] * gain;
+    to[k + 2] += from[k + 2] * gain;
+    to[k + 3] += from[k + 3] * gain;
+  }
+  for (; k < n; ++k) to[k] += from[k] * gain;
+}
+
 // Adds a rendered note to `out` (and `send`, scaled, for the echo) from sample `start`;
 // in a loop, samples past the end wrap to the beginning.
 void MixIn(const std::vector<float>& voice, size_t start, std::vector<float>& out,
@@ -245,13 +260,8 @@ void MixIn(const std::vector<float>& voice, size_t start, std::vector<float>& ou
   size_t at = start;
   while (done < voice.size()) {
     const size_t run = std::min(voice.size() - done, size - at);
-    float* __restrict o = out.data() + at;
-    const float* __restrict src = voice.data() + done;
-    for (size_t k = 0; k < run; ++k) o[k] += src[k];
-    if (send) {
-      float* __restrict e = send->data() + at;
-      for (size_t k = 0; k < run; ++k) e[k] += src[k] * sendLevel;
-    }
+    AddScaled(out.data() + at, voice.data() + done, run, 1.0f);
+    if (send) AddScaled(send->data() + at, voice.data() + done, run, sendLevel);
     done += run;
     at = 0;
   }
@@ -265,7 +275,19 @@ void AddEcho(std::vector<float>& send, size_t delay, float feedback, bool loop,
   const size_t n = send.size();
   if (delay == 0 || delay >= n) return;
   float* w = send.data();
-  for (size_t i = delay; i < n; ++i) w[i] += feedback * w[i - delay];
+  size_t i = delay;
+  if (delay >= 4) {
+    // Four at a time: with a delay of at least four, none of them feeds another.
+    for (; i + 4 <= n; i += 4) {
+      const float a = w[i - delay], b = w[i - delay + 1], c = w[i - delay + 2],
+                  d = w[i - delay + 3];
+      w[i] += feedback * a;
+      w[i + 1] += feedback * b;
+      w[i + 2] += feedback * c;
+      w[i + 3] += feedback * d;
+    }
+  }
+  for (; i < n; ++i) w[i] += feedback * w[i - delay];
   if (loop) {
     std::vector<float> carry(w + n - delay, w + n);
     for (size_t block = 0; block * delay < n; ++block) {
@@ -277,9 +299,9 @@ void AddEcho(std::vector<float>& send, size_t delay, float feedback, bool loop,
       }
       if (largest < 1e-6f) break;
     }
-    for (size_t i = 0; i < delay; ++i) out[i] += w[n - delay + i];
+    AddScaled(out.data(), w + n - delay, delay, 1.0f);
   }
-  for (size_t i = delay; i < n; ++i) out[i] += w[i - delay];
+  AddScaled(out.data() + delay, w, n - delay, 1.0f);
 }
 
 // The loudest sample, found with four running maxima side by side, which is several times faster
