@@ -80,6 +80,8 @@ void LayoutClear(Engine::Scene& scene) {
   FramedButton(panel, "Resend", "おくる", Vec3{28, -20, 0}, 52, SEA, ORDER_POPUP + 4, press,
                static_cast<int>(B::Resend));
 
+  FadeInCover(camera);
+
   controller.ahc = &ahc;
   controller.timeText = &timeText;
   controller.invadeNumText = &digsText;

@@ -13,6 +13,16 @@ constexpr float FRAME_SIDE = 4;
 // The touch area reaches 1 px beyond the frame on every side: 24 px tall.
 constexpr float TOUCH_MARGIN = 2;
 constexpr int BACKGROUND_TILE = 23;
+constexpr float FADE_IN_AMOUNT = 0.05f;
+
+class FadeInOnActivate : public Engine::Component {
+ public:
+  explicit FadeInOnActivate(Script::FadeController& fc) : fc_(fc) {}
+  void OnActivate() override { fc_.StartFadeIn(FADE_IN_AMOUNT); }
+
+ private:
+  Script::FadeController& fc_;
+};
 
 void Frame(GameObject& area, float width, Color fill, int order) {
   const float half = width / 2;
@@ -142,6 +152,12 @@ Script::FadeController& FadeCover(GameObject& camera, bool startCovered) {
   auto& sprite = Solid(cover, COVER_SIZE, Color{0, 0, 0, startCovered ? 1.0f : 0.0f}, ORDER_COVER);
   auto& fc = cover.AddComponent<Script::FadeController>();
   fc.fadeSprite = &sprite;
+  return fc;
+}
+
+Script::FadeController& FadeInCover(GameObject& camera) {
+  auto& fc = FadeCover(camera, true);
+  fc.gameObject().AddComponent<FadeInOnActivate>(fc);
   return fc;
 }
 

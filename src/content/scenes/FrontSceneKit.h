@@ -94,6 +94,9 @@ GameObject& CameraObject(Engine::Scene& scene, Color background);
 
 // A full-screen cover on the camera and its fade controller; opaque when `startCovered`.
 Script::FadeController& FadeCover(GameObject& camera, bool startCovered);
+// The same for a scene whose controller starts no fade of its own: the scene still fades in
+// from black (0.05 per fixed step), as every scene the game switches to does.
+Script::FadeController& FadeInCover(GameObject& camera);
 
 // The title background tile repeated over more than the view, drifting (TitleBackgroundController).
 GameObject& DriftingBackground(Engine::Scene& scene, Color tint);

@@ -220,7 +220,7 @@ void LayoutMenu(Engine::Scene& scene) {
   auto& menu = root.AddComponent<MenuSceneController>();
   menu.ahc = &ahc;
 
-  auto& fc = FadeCover(camera, false);
+  auto& fc = FadeInCover(camera);
 
   GameObject& main = Child(root, "MainDisplay", MAIN_POSITION);
   GameObject& play = Child(root, "PlayDisplay", PLAY_POSITION);
