@@ -121,12 +121,14 @@ float ClearSceneController::GetChangePositionAmount(float positionA, float posit
 Engine::Routine ClearSceneController::MoveNotify(Engine::Vec2 targetPosition, Engine::Vec2 basePosition) {
   Engine::Transform& t = notify->transform;
   while (std::trunc(t.localPosition.y) != std::trunc(targetPosition.y)) {
-    if (t.localPosition.y > targetPosition.y) t.localPosition.y -= GetChangePositionAmount(t.localPosition.y, targetPosition.y);
+    if (t.localPosition.y > targetPosition.y)
+      t.localPosition.y -= GetChangePositionAmount(t.localPosition.y, targetPosition.y);
     co_await Engine::NextFrame{};
   }
   for (int count = 0; count <= NOTIFY_KEEP_FRAME_NUM; ++count) co_await Engine::NextFrame{};
   while (std::trunc(t.localPosition.y) != std::trunc(basePosition.y)) {
-    if (t.localPosition.y < basePosition.y) t.localPosition.y += GetChangePositionAmount(t.localPosition.y, basePosition.y);
+    if (t.localPosition.y < basePosition.y)
+      t.localPosition.y += GetChangePositionAmount(t.localPosition.y, basePosition.y);
     co_await Engine::NextFrame{};
   }
 }

@@ -66,12 +66,24 @@ void MenuSceneController::Return(Engine::GameObject* leftDisplay) {
   StartRoutine(ChangeDisplay(_mainDisplayPosition.x, _mainDisplayPosition.y, leftDisplay));
 }
 
-void MenuSceneController::MainDisplayPlayButtonCallback() { Open(playDisplay, _playDisplayPosition); }
-void MenuSceneController::MainDisplayRecordButtonCallback() { Open(recordDisplay, _recordDisplayPosition); }
-void MenuSceneController::MainDisplaySettingButtonCallback() { Open(settingDisplay, _settingDisplayPosition); }
-void MenuSceneController::PlayDisplayReturnButtonCallback() { Return(playDisplay); }
-void MenuSceneController::RecordDisplayReturnButtonCallback() { Return(recordDisplay); }
-void MenuSceneController::SettingDisplayReturnButtonCallback() { Return(settingDisplay); }
+void MenuSceneController::MainDisplayPlayButtonCallback() {
+  Open(playDisplay, _playDisplayPosition);
+}
+void MenuSceneController::MainDisplayRecordButtonCallback() {
+  Open(recordDisplay, _recordDisplayPosition);
+}
+void MenuSceneController::MainDisplaySettingButtonCallback() {
+  Open(settingDisplay, _settingDisplayPosition);
+}
+void MenuSceneController::PlayDisplayReturnButtonCallback() {
+  Return(playDisplay);
+}
+void MenuSceneController::RecordDisplayReturnButtonCallback() {
+  Return(recordDisplay);
+}
+void MenuSceneController::SettingDisplayReturnButtonCallback() {
+  Return(settingDisplay);
+}
 
 float MenuSceneController::GetChangePositionAmount(float positionA, float positionB) {
   const float distance = std::fabs(positionA - positionB);

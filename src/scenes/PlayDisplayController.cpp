@@ -16,7 +16,9 @@ namespace {
 constexpr const char* CLEAR_KEYS[PlayDisplayController::LEVEL_NUM] = {
     SaveKeyDefine::CLEAR_EASY, SaveKeyDefine::CLEAR_NORMAL, SaveKeyDefine::CLEAR_HARD, SaveKeyDefine::CLEAR_EX};
 
-bool IsSet(const char* key) { return Engine::KeyValueStore::Current().GetInt(key) != SaveKeyDefine::FALSE; }
+bool IsSet(const char* key) {
+  return Engine::KeyValueStore::Current().GetInt(key) != SaveKeyDefine::FALSE;
+}
 
 }  // namespace
 
@@ -76,7 +78,8 @@ void PlayDisplayController::DecideModeSelect(ModeSelect modeSelect) {
 Engine::Routine PlayDisplayController::LoadScene(ModeSelect modeSelect) {
   ValueManager::SetModeSelect(modeSelect);
   const char* scene = GameDefine::SCENE_NAME_ADVENTURE;
-  if (modeSelect == ModeSelect::Easy && !IsSet(SaveKeyDefine::DISABLE_TUTORIAL)) scene = GameDefine::SCENE_NAME_TUTORIAL;
+  if (modeSelect == ModeSelect::Easy && !IsSet(SaveKeyDefine::DISABLE_TUTORIAL))
+    scene = GameDefine::SCENE_NAME_TUTORIAL;
   buttonControllers[static_cast<size_t>(modeSelect) - 1]->StartBlinking();
   _loadScene = Engine::Runtime::Current().Scenes().LoadAsync(scene);
   _loadScene->allowActivation = false;

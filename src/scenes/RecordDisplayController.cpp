@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "core/ValueManager.h"
 #include "platform/Application.h"
 #include "platform/HttpClient.h"
-#include "core/ValueManager.h"
 #include "records/RecordsRequests.h"
 #include "records/RecordsResponse.h"
 #include "scenes/RecordTime.h"
@@ -18,7 +18,9 @@ void RecordDisplayController::OnActivate() {
   SetActiveArrowButtons();
 }
 
-void RecordDisplayController::PlayDecide() { ahc->Play(static_cast<uint32_t>(AudioName::Decide)); }
+void RecordDisplayController::PlayDecide() {
+  ahc->Play(static_cast<uint32_t>(AudioName::Decide));
+}
 
 void RecordDisplayController::OnTouchButton(int value) {
   const bool popupShown = popup->ActiveSelf();
@@ -103,9 +105,9 @@ Engine::Routine RecordDisplayController::SendHttpRequest() {
   recordBoard->SetActive(false);
   // Fetched for both kinds, so the id exists before the first list is shown.
   const std::string userId = ValueManager::GetUserId();
-  auto request = Engine::HttpClient::Current().Send(_recordType == RecordType::My
-                                                        ? RecordsRequests::QueryUser(_modeSelect, userId)
-                                                        : RecordsRequests::QueryAll(_modeSelect));
+  auto request =
+      Engine::HttpClient::Current().Send(_recordType == RecordType::My ? RecordsRequests::QueryUser(_modeSelect, userId)
+                                                                       : RecordsRequests::QueryAll(_modeSelect));
   co_await Engine::WaitFor(request);
   if (fetch != _fetchCount) co_return;
   // A list that does not read counts as a failure too: the popup offers to get it again.

@@ -11,8 +11,12 @@
 
 namespace Script::MenuScene {
 
-int SettingDisplayController::GetNextValue(int nowValue) { return EntryNameLetter::GetNextValue(nowValue); }
-int SettingDisplayController::GetPrevValue(int nowValue) { return EntryNameLetter::GetPrevValue(nowValue); }
+int SettingDisplayController::GetNextValue(int nowValue) {
+  return EntryNameLetter::GetNextValue(nowValue);
+}
+int SettingDisplayController::GetPrevValue(int nowValue) {
+  return EntryNameLetter::GetPrevValue(nowValue);
+}
 
 int& SettingDisplayController::Letter(int position) {
   switch (position) {
@@ -41,8 +45,8 @@ void SettingDisplayController::OnActivate() {
   const std::string name = ValueManager::GetEntryName();
   for (int i = 0; i < 4; ++i) Letter(i) = EntryNameLetter::LetterAt(name, static_cast<size_t>(i));
   ShowLetters();
-  tutorialToggleSwitchAnimator->SetInteger(
-      GameDefine::STATE_TYPE, Engine::KeyValueStore::Current().GetInt(SaveKeyDefine::DISABLE_TUTORIAL));
+  tutorialToggleSwitchAnimator->SetInteger(GameDefine::STATE_TYPE,
+                                           Engine::KeyValueStore::Current().GetInt(SaveKeyDefine::DISABLE_TUTORIAL));
 }
 
 void SettingDisplayController::Return() {

@@ -13,15 +13,21 @@
 
 namespace Script::TitleScene {
 
-void TitleSceneController::OnActivate() { fadeController->StartFadeIn(FADE_AMOUNT); }
+void TitleSceneController::OnActivate() {
+  fadeController->StartFadeIn(FADE_AMOUNT);
+}
 
-void TitleSceneController::OnFirstFrame() { StartRoutine(SendHttpRequest()); }
+void TitleSceneController::OnFirstFrame() {
+  StartRoutine(SendHttpRequest());
+}
 
 void TitleSceneController::OnFixedStep() {
   if (_loadScene) _waitFrameCount += 1;
 }
 
-void TitleSceneController::PlayDecide() { ahc->Play(static_cast<uint32_t>(AudioName::Decide)); }
+void TitleSceneController::PlayDecide() {
+  ahc->Play(static_cast<uint32_t>(AudioName::Decide));
+}
 
 void TitleSceneController::OnTouchButton(int button) {
   if (_loadScene) return;

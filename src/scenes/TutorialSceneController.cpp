@@ -11,8 +11,12 @@
 
 namespace Script::TutorialScene {
 
-int TutorialSceneController::GetNextValue(int nowValue) { return EntryNameLetter::GetNextValue(nowValue); }
-int TutorialSceneController::GetPrevValue(int nowValue) { return EntryNameLetter::GetPrevValue(nowValue); }
+int TutorialSceneController::GetNextValue(int nowValue) {
+  return EntryNameLetter::GetNextValue(nowValue);
+}
+int TutorialSceneController::GetPrevValue(int nowValue) {
+  return EntryNameLetter::GetPrevValue(nowValue);
+}
 
 int& TutorialSceneController::Letter(int position) {
   switch (position) {
@@ -39,7 +43,9 @@ Engine::GameObject& TutorialSceneController::Description(int page) {
   return *pages[page];
 }
 
-void TutorialSceneController::OnActivate() { fadeController->StartFadeIn(FADE_AMOUNT); }
+void TutorialSceneController::OnActivate() {
+  fadeController->StartFadeIn(FADE_AMOUNT);
+}
 
 void TutorialSceneController::OnFirstFrame() {
   ahc->EnableLoop(static_cast<uint32_t>(AudioName::Bgm));

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "content/Content.h"
 #include "core/SaveKeyDefine.h"
@@ -136,7 +135,8 @@ class FrontScenesTest : public testing::Test {
       for (auto* c : root->GetComponentsInChildren<Engine::BoxCollider2D>(false)) {
         if (!c->enabled) continue;
         const bool screenWide = c->size.x >= 400;
-        if (screenWide && !c->gameObject().GetComponent<Engine::TouchButton>()) shieldOrder = std::max(shieldOrder, c->order);
+        if (screenWide && !c->gameObject().GetComponent<Engine::TouchButton>())
+          shieldOrder = std::max(shieldOrder, c->order);
         if (!screenWide && c->gameObject().GetComponent<Engine::TouchButton>()) all.push_back(c);
       }
     std::vector<Engine::Rect> rects;
@@ -144,8 +144,8 @@ class FrontScenesTest : public testing::Test {
       if (c->order <= shieldOrder) continue;
       Engine::Rect r = c->WorldRect();
       const Engine::Vec2 topLeft = OnScreen(Engine::Vec3{r.x, r.y + r.height, 0});
-      const std::string name = c->gameObject().Parent() ? c->gameObject().Parent()->name + "/" + c->gameObject().name
-                                                        : c->gameObject().name;
+      const std::string name =
+          c->gameObject().Parent() ? c->gameObject().Parent()->name + "/" + c->gameObject().name : c->gameObject().name;
       EXPECT_GE(r.width, 22) << where << ": " << name;
       EXPECT_GE(r.height, 22) << where << ": " << name;
       EXPECT_GE(topLeft.x, 0) << where << ": " << name;

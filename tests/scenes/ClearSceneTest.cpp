@@ -5,8 +5,8 @@
 namespace FrontTest {
 namespace {
 
-using Script::ClearScene::ClearSceneController;
 using Script::ModeSelect;
+using Script::ClearScene::ClearSceneController;
 using B = ClearSceneController::ButtonName;
 using Keys = Script::SaveKeyDefine;
 
@@ -46,9 +46,10 @@ TEST_F(ClearSceneTest, SendsTheClearRecordOnceAndPlaysTheJingle) {
   const Engine::HttpRequest& r = http.sent[0];
   EXPECT_EQ(r.method, Engine::HttpRequest::Method::Put);
   EXPECT_TRUE(Contains(r.url, "Prod/putClear"));
-  EXPECT_EQ(r.body, "{\"Level\":3,\"UserId\":\"0b5e7c1a-1111-4222-8333-944445555666\",\"EntryName\":\"ABCD\","
-                    "\"RecordFrame\":900,\"InvadeNum\":120,\"Version\":\"" +
-                        Engine::Application::Version() + "\"}");
+  EXPECT_EQ(r.body,
+            "{\"Level\":3,\"UserId\":\"0b5e7c1a-1111-4222-8333-944445555666\",\"EntryName\":\"ABCD\","
+            "\"RecordFrame\":900,\"InvadeNum\":120,\"Version\":\"" +
+                Engine::Application::Version() + "\"}");
   EXPECT_EQ(Played("clear"), 1);
   EXPECT_EQ(Clear().statusText->text, "画面タップでメニューへ");
   EXPECT_EQ(log.back(), "{\"result\":true}");

@@ -225,7 +225,9 @@ inline void LayoutTestClear(Engine::Scene& scene) {
   Wired().clear = &c;
 }
 
-inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+inline bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 class FrontFixture : public testing::Test {
  protected:

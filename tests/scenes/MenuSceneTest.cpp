@@ -21,7 +21,9 @@ class MenuSceneTest : public FrontFixture {
     w.main->OnTouchButton(static_cast<int>(MainDisplayController::ButtonName::Play));
     FinishSlide();
   }
-  bool Enabled(size_t level) { return w.play->buttonControllers[level]->gameObject().GetComponent<Engine::BoxCollider2D>()->enabled; }
+  bool Enabled(size_t level) {
+    return w.play->buttonControllers[level]->gameObject().GetComponent<Engine::BoxCollider2D>()->enabled;
+  }
   bool ClearedShown(size_t level) { return w.play->clearedSprites[level]->enabled; }
   bool LockShown(size_t level) { return w.play->lockSprites[level]->enabled; }
 };
@@ -106,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UnlockCase{"AllButEx", 1, 1, 1, 0, 0, {true, true, true, true}, {true, true, true, false}},
                     UnlockCase{"Everything", 1, 1, 1, 1, 0, {true, true, true, true}, {true, true, true, true}},
                     UnlockCase{"PlayableAll", 0, 0, 0, 0, 1, {true, true, true, true}, {false, false, false, false}},
-                    UnlockCase{"PlayableAllKeepsIcons", 0, 1, 0, 0, 1, {true, true, true, true},
-                               {false, true, false, false}}),
+                    UnlockCase{
+                        "PlayableAllKeepsIcons", 0, 1, 0, 0, 1, {true, true, true, true}, {false, true, false, false}}),
     [](const testing::TestParamInfo<UnlockCase>& i) { return i.param.name; });
 
 struct RouteCase {
@@ -134,15 +136,16 @@ TEST_P(Routing, ChosenLevelIsStoredAndOnlyEasyMayGoThroughTheTutorial) {
   EXPECT_LE(steps, 73);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, Routing,
-    testing::Values(RouteCase{"EasyWithTutorial", PlayDisplayController::Button::Easy, 0, "Tutorial", Script::ModeSelect::Easy},
-                    RouteCase{"EasyWithoutTutorial", PlayDisplayController::Button::Easy, 1, "Adventure",
-                              Script::ModeSelect::Easy},
-                    RouteCase{"NormalWithTutorial", PlayDisplayController::Button::Normal, 0, "Adventure",
-                              Script::ModeSelect::Normal},
-                    RouteCase{"ExWithTutorial", PlayDisplayController::Button::Ex, 0, "Adventure", Script::ModeSelect::Ex}),
-    [](const testing::TestParamInfo<RouteCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Levels, Routing,
+                         testing::Values(RouteCase{"EasyWithTutorial", PlayDisplayController::Button::Easy, 0,
+                                                   "Tutorial", Script::ModeSelect::Easy},
+                                         RouteCase{"EasyWithoutTutorial", PlayDisplayController::Button::Easy, 1,
+                                                   "Adventure", Script::ModeSelect::Easy},
+                                         RouteCase{"NormalWithTutorial", PlayDisplayController::Button::Normal, 0,
+                                                   "Adventure", Script::ModeSelect::Normal},
+                                         RouteCase{"ExWithTutorial", PlayDisplayController::Button::Ex, 0, "Adventure",
+                                                   Script::ModeSelect::Ex}),
+                         [](const testing::TestParamInfo<RouteCase>& i) { return i.param.name; });
 
 TEST_F(MenuSceneTest, PlayDisplayIgnoresEveryTapOnceALevelIsChosen) {
   OpenPlay();

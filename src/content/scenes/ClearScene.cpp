@@ -54,12 +54,11 @@ void LayoutClear(Engine::Scene& scene) {
   GameObject& sheet = Child(ui, "Result", Vec3{MID_X, -20, 0});
   Panel(sheet, 112, 50, ORDER_CONTENT);
   Text(Child(sheet, "TimeCaption", Vec3{-46, 10, 0}), "タイム", Engine::TextAlign::Left, MIST, ORDER_CONTENT + 2);
-  auto& timeText = Text(Child(sheet, "Time", Vec3{46, 10, 0}), "00:00", Engine::TextAlign::Right, BONE,
-                        ORDER_CONTENT + 2, 2);
-  Text(Child(sheet, "DigsCaption", Vec3{-46, -10, 0}), "ほった かず", Engine::TextAlign::Left, MIST,
-       ORDER_CONTENT + 2);
-  auto& digsText = Text(Child(sheet, "Digs", Vec3{46, -10, 0}), "0", Engine::TextAlign::Right, BONE,
-                        ORDER_CONTENT + 2, 2);
+  auto& timeText =
+      Text(Child(sheet, "Time", Vec3{46, 10, 0}), "00:00", Engine::TextAlign::Right, BONE, ORDER_CONTENT + 2, 2);
+  Text(Child(sheet, "DigsCaption", Vec3{-46, -10, 0}), "ほった かず", Engine::TextAlign::Left, MIST, ORDER_CONTENT + 2);
+  auto& digsText =
+      Text(Child(sheet, "Digs", Vec3{46, -10, 0}), "0", Engine::TextAlign::Right, BONE, ORDER_CONTENT + 2, 2);
 
   auto& status = Text(Child(ui, "Status", Vec3{0, -70, 0}), "", Engine::TextAlign::Center, LIME, ORDER_CONTENT + 2);
 

@@ -69,10 +69,14 @@ void Panel(GameObject& o, float width, float height, int order) {
     const char* name;
     float x, y, sx, sy;
   } pieces[] = {
-      {"ui/panel/c", 0, 0, width - 8, height - 8}, {"ui/panel/t", 0, h, width - 8, 4},
-      {"ui/panel/b", 0, -h, width - 8, 4},         {"ui/panel/l", -w, 0, 4, height - 8},
-      {"ui/panel/r", w, 0, 4, height - 8},         {"ui/panel/tl", -w, h, 4, 4},
-      {"ui/panel/tr", w, h, 4, 4},                 {"ui/panel/bl", -w, -h, 4, 4},
+      {"ui/panel/c", 0, 0, width - 8, height - 8},
+      {"ui/panel/t", 0, h, width - 8, 4},
+      {"ui/panel/b", 0, -h, width - 8, 4},
+      {"ui/panel/l", -w, 0, 4, height - 8},
+      {"ui/panel/r", w, 0, 4, height - 8},
+      {"ui/panel/tl", -w, h, 4, 4},
+      {"ui/panel/tr", w, h, 4, 4},
+      {"ui/panel/bl", -w, -h, 4, 4},
       {"ui/panel/br", w, -h, 4, 4},
   };
   for (const Piece& p : pieces) {
@@ -133,8 +137,8 @@ GameObject& Popup(GameObject& parent, std::string name, const std::string& messa
   dim.AddComponent<Engine::BoxCollider2D>(COVER_SIZE, ORDER_POPUP_DIM);
   GameObject& panel = Child(popup, "Panel", Vec3{0.5f, 0, 0});
   Panel(panel, 124, panelHeight, ORDER_POPUP);
-  auto& text = Text(Child(panel, "Message", Vec3{0, panelHeight / 2 - 22, 0}), message, Engine::TextAlign::Center,
-                    BONE, ORDER_POPUP + 3);
+  auto& text = Text(Child(panel, "Message", Vec3{0, panelHeight / 2 - 22, 0}), message, Engine::TextAlign::Center, BONE,
+                    ORDER_POPUP + 3);
   text.wrapWidth = 112;
   popup.SetActive(false);
   return popup;

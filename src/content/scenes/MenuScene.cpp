@@ -89,10 +89,10 @@ void LayoutPlay(GameObject& display, Script::Common::AudioHolderComponent& ahc, 
     Text(Child(button, "Detail", Vec3{0, -15, 0}), details[i], Engine::TextAlign::Center, MIST, ORDER_BUTTON + 3);
     controller.buttonControllers[i] = &button.AddComponent<Script::ButtonController>();
     // Beside the button, not in it, so neither dims with a closed level.
-    controller.lockSprites[i] =
-        &Picture(Child(display, std::string("Lock") + labels[i], Vec3{-45, y + 1, 0}), "ui/icon/lock", ORDER_BUTTON + 5);
-    controller.clearedSprites[i] =
-        &Picture(Child(display, std::string("Cleared") + labels[i], Vec3{55, y + 1, 0}), "ui/icon/cleared", ORDER_BUTTON);
+    controller.lockSprites[i] = &Picture(Child(display, std::string("Lock") + labels[i], Vec3{-45, y + 1, 0}),
+                                         "ui/icon/lock", ORDER_BUTTON + 5);
+    controller.clearedSprites[i] = &Picture(Child(display, std::string("Cleared") + labels[i], Vec3{55, y + 1, 0}),
+                                            "ui/icon/cleared", ORDER_BUTTON);
   }
   FramedButton(display, "ReturnButton", "もどる", Vec3{MID_X, -96, 0}, 80, DUSK, ORDER_BUTTON, press,
                static_cast<int>(PlayDisplayController::Button::Return), "ui/icon/back")
@@ -105,10 +105,11 @@ void LayoutRecords(GameObject& display, Script::Common::AudioHolderComponent& ah
   auto press = [&controller](int v) { controller.OnTouchButton(v); };
   using B = RecordDisplayController::ButtonName;
 
-  controller.titleText = &Text(Child(display, "TitleText", Vec3{0, TITLE_Y, 0}), RecordDisplayController::TITLE_TEXT_ALL,
-                               Engine::TextAlign::Center, GOLD, ORDER_CONTENT + 2);
-  controller.levelText = &Text(Child(display, "LevelText", Vec3{0, 86, 0}), "", Engine::TextAlign::Center, BONE,
-                               ORDER_CONTENT + 2);
+  controller.titleText =
+      &Text(Child(display, "TitleText", Vec3{0, TITLE_Y, 0}), RecordDisplayController::TITLE_TEXT_ALL,
+            Engine::TextAlign::Center, GOLD, ORDER_CONTENT + 2);
+  controller.levelText =
+      &Text(Child(display, "LevelText", Vec3{0, 86, 0}), "", Engine::TextAlign::Center, BONE, ORDER_CONTENT + 2);
 
   // The board's frame stands behind both the list and the loading board.
   GameObject& frame = Child(display, "Frame", Vec3{MID_X, 8, 0});
@@ -127,8 +128,8 @@ void LayoutRecords(GameObject& display, Script::Common::AudioHolderComponent& ah
     const float y = 53 - static_cast<float>(i) * 11;
     GameObject& row = Child(board, "Row" + std::to_string(i), Vec3{0, y, 0});
     if (i % 2 == 0) Solid(Child(row, "Band", Vec3{MID_X, 0, 0}), Vec2{122, 11}, DUSK, ORDER_CONTENT + 1);
-    Text(Child(row, "Rank", Vec3{-52, 0, 0}), std::to_string(i + 1), Engine::TextAlign::Right,
-         i < 3 ? GOLD : MIST, ORDER_CONTENT + 2);
+    Text(Child(row, "Rank", Vec3{-52, 0, 0}), std::to_string(i + 1), Engine::TextAlign::Right, i < 3 ? GOLD : MIST,
+         ORDER_CONTENT + 2);
     auto& rc = row.AddComponent<RecordController>();
     rc.userNameText = &Text(Child(row, "Name", Vec3{-36, 0, 0}), RecordDisplayController::EMPTY_USER_NAME_TEXT,
                             Engine::TextAlign::Center, BONE, ORDER_CONTENT + 2);
@@ -182,7 +183,8 @@ void LayoutSettings(GameObject& display, Script::Common::AudioHolderComponent& a
     IconButton(nameGroup, "Up" + n, "ui/icon/letter_up", Vec3{x, 22, 0}, Vec2{22, 22}, ORDER_BUTTON, press, 1 + i * 2);
     GameObject& letter = Child(nameGroup, "Letter" + n, Vec3{x, -2, 0});
     Solid(letter, Vec2{20, 22}, INK, ORDER_CONTENT + 1);
-    *labels[i] = &Text(Child(letter, "Text", Vec3{0, 0, 0}), "A", Engine::TextAlign::Center, GOLD, ORDER_CONTENT + 2, 2);
+    *labels[i] =
+        &Text(Child(letter, "Text", Vec3{0, 0, 0}), "A", Engine::TextAlign::Center, GOLD, ORDER_CONTENT + 2, 2);
     IconButton(nameGroup, "Down" + n, "ui/icon/letter_down", Vec3{x, -26, 0}, Vec2{22, 22}, ORDER_BUTTON, press,
                2 + i * 2);
   }

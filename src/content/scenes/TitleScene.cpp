@@ -34,16 +34,16 @@ void LayoutTitle(Engine::Scene& scene) {
   GameObject& status = Child(ui, "StatusText", Vec3{0, -46, 0});
   Text(status, "サーバーに せつぞく中・・・", Engine::TextAlign::Center, BONE, ORDER_CONTENT);
 
-  GameObject& start =
-      PlainButton(ui, "StartButton", "タップして スタート", Vec3{0.5f, -46, 0}, 100, SEA, ORDER_BUTTON, press,
-                  static_cast<int>(ButtonName::Start));
+  GameObject& start = PlainButton(ui, "StartButton", "タップして スタート", Vec3{0.5f, -46, 0}, 100, SEA, ORDER_BUTTON,
+                                  press, static_cast<int>(ButtonName::Start));
   auto& startButton = start.AddComponent<Script::ButtonController>();
   start.SetActive(false);
 
   Text(Child(ui, "Version", Vec3{VIEW_HALF_WIDTH - 3, -VIEW_HALF_HEIGHT + 7, 0}),
        "ver " + Engine::Application::Version(), Engine::TextAlign::Right, MIST, ORDER_CONTENT);
 
-  GameObject& suggest = Popup(ui, "SuggestUpdatePopup", "あたらしい バージョンが\nあります。\nアップデートしてね。", 84);
+  GameObject& suggest =
+      Popup(ui, "SuggestUpdatePopup", "あたらしい バージョンが\nあります。\nアップデートしてね。", 84);
   FramedButton(*suggest.FindChild("Panel"), "Ok", "とじる", Vec3{0, -24, 0}, 64, RUST, ORDER_POPUP + 4, press,
                static_cast<int>(ButtonName::SuggestPopUpOk));
 

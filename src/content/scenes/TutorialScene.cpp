@@ -41,7 +41,9 @@ GameObject& Dibo(GameObject& tile, const std::string& pose = "dibo/wait_0") {
   return dibo;
 }
 
-void Hand(GameObject& parent, Vec3 at) { Picture(Child(parent, "Hand", at), "tutorial/hand", ORDER_MARK + 1); }
+void Hand(GameObject& parent, Vec3 at) {
+  Picture(Child(parent, "Hand", at), "tutorial/hand", ORDER_MARK + 1);
+}
 
 // A page: a framed sheet with its number and title, a picture area and a few lines of text, and
 // the button that goes on. Returns the picture area (centred at PICTURE_Y).
@@ -55,8 +57,8 @@ GameObject& Page(GameObject& ui, TutorialSceneController& controller, Engine::Ga
        ORDER_CONTENT + 2);
   Text(Child(page, "Title", Vec3{0, 98, 0}), title, Engine::TextAlign::Center, GOLD, ORDER_CONTENT + 2);
   if (!lines.empty()) {
-    auto& text = Text(Child(page, "Text", Vec3{0, textY, 0}), lines, Engine::TextAlign::Center, BONE,
-                      ORDER_CONTENT + 2);
+    auto& text =
+        Text(Child(page, "Text", Vec3{0, textY, 0}), lines, Engine::TextAlign::Center, BONE, ORDER_CONTENT + 2);
     text.wrapWidth = 120;
   }
   auto press = [&controller](int v) { controller.OnTouchButton(v); };
@@ -103,7 +105,10 @@ void PictureSpark(GameObject& p) {
     for (int c = -1; c <= 1; ++c) {
       const bool centre = r == 0 && c == 0;
       const bool mine = (r == 1 && c == -1) || (r == -1 && c == 1);
-      GameObject& t = Tile(grid, static_cast<float>(c), static_cast<float>(r), centre ? "dug" : mine ? "exposed" : "none");
+      GameObject& t = Tile(grid, static_cast<float>(c), static_cast<float>(r),
+                           centre ? "dug"
+                           : mine ? "exposed"
+                                  : "none");
       if (centre)
         Dibo(t, "dibo/spark_0");
       else
@@ -212,8 +217,8 @@ void LayoutTutorial(Engine::Scene& scene) {
                       "スタミナは すこしずつ へる。\n0に なると たおれちゃう。\nアイテムで かいふく！", "つぎへ"));
   PictureStairs(Page(ui, controller, controller.description4, 4, "かいだん",
                      "かいだんに つくと\nつぎの フロアへ。\nさいごの フロアの\nかいだんで クリア！", "つぎへ"));
-  PictureControls(Page(ui, controller, controller.description5, 5, "そうさ", "さあ、ぼうけんへ！", "はじめる",
-                      CONTROLS_TEXT_Y));
+  PictureControls(
+      Page(ui, controller, controller.description5, 5, "そうさ", "さあ、ぼうけんへ！", "はじめる", CONTROLS_TEXT_Y));
 
   auto& fc = FadeCover(camera, true);
   controller.ahc = &ahc;
