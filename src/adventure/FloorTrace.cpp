@@ -9,6 +9,13 @@
 
 namespace Script::AdventureScene {
 
+namespace {
+void AppendIndex(std::string& list, size_t index) {
+  if (!list.empty()) list.push_back(',');
+  list.append(std::to_string(index));
+}
+}  // namespace
+
 void TraceFloor() {
   if (!Engine::Application::TraceEnabled()) return;
   const auto* board = ValueManager::GetTileControllers();
@@ -16,15 +23,17 @@ void TraceFloor() {
   std::string mines, items, stairs;
   for (size_t i = 0; i < board->size(); ++i) {
     const Tile::TileController& t = *(*board)[i];
-    if (t.hasMine) mines += (mines.empty() ? "" : ",") + std::to_string(i);
-    if (t.hasRecoveryItem) items += (items.empty() ? "" : ",") + std::to_string(i);
+    if (t.hasMine) AppendIndex(mines, i);
+    if (t.hasRecoveryItem) AppendIndex(items, i);
     if (t.mark == Tile::Mark::Stairs) stairs = std::to_string(i);
   }
   const std::string extra = "\"floor\":" + std::to_string(ValueManager::GetFloorNum()) +
                             ",\"rowTileNum\":" + std::to_string(LevelConfigurator::GetRowTileNum()) +
                             ",\"stairs\":" + (stairs.empty() ? "null" : stairs) + ",\"mines\":[" + mines +
                             "],\"items\":[" + items + "]";
-  Engine::Application::Trace("floor", "B" + std::to_string(ValueManager::GetFloorNum()) + "F", extra);
+  std::string label = "B";
+  label.append(std::to_string(ValueManager::GetFloorNum())).append("F");
+  Engine::Application::Trace("floor", label, extra);
 }
 
 }  // namespace Script::AdventureScene
