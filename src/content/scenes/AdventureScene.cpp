@@ -16,6 +16,7 @@
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "content/Sprites.h"
+#include "content/scenes/LayoutKit.h"
 #include "content/templates/DiboTemplate.h"
 #include "content/templates/TileTemplates.h"
 #include "core/GameDefine.h"
@@ -41,10 +42,21 @@ using Engine::GameObject;
 using Engine::Vec2;
 using Engine::Vec3;
 
-// Content is 135 x 240; the camera's object is the centre of the view. Everything on screen is
-// a child of the camera, placed in content pixels from that centre (y up).
-constexpr float VIEW_HALF_WIDTH = 67.5f;
-constexpr float VIEW_HALF_HEIGHT = 120.0f;
+// Everything on screen is a child of the camera, placed in content pixels from the centre of the
+// view (y up); the kit knows the view's size, the palette and how panels and labels are made.
+using LayoutKit::Child;
+using LayoutKit::Panel;
+using LayoutKit::Solid;
+using LayoutKit::Text;
+using LayoutKit::VIEW_HALF_HEIGHT;
+using LayoutKit::VIEW_HALF_WIDTH;
+using LayoutKit::BONE;
+using LayoutKit::EMBER;
+using LayoutKit::GOLD;
+using LayoutKit::INK;
+using LayoutKit::LIME;
+using LayoutKit::NIGHT;
+using LayoutKit::SHADOW;
 // Dibo sits this far above the middle, so the controls never cover the tiles ahead of it.
 constexpr float DIBO_ABOVE_MIDDLE = 30.0f;
 
@@ -58,14 +70,6 @@ constexpr int ORDER_POPUP = 510;
 constexpr int ORDER_IRIS = 1000;
 constexpr int ORDER_SUGGEST = 1500;
 constexpr int ORDER_COVER = 3000;
-
-constexpr Color INK = Color::Hex(0x14101e);
-constexpr Color NIGHT = Color::Hex(0x2a2240);
-constexpr Color BONE = Color::Hex(0xe8e4f0);
-constexpr Color GOLD = Color::Hex(0xffd94a);
-constexpr Color LIME = Color::Hex(0x9bd15a);
-constexpr Color EMBER = Color::Hex(0xd9482b);
-constexpr Color SHADOW = Color::Hex(0x0b0910);
 
 // Keeps a group at the top or bottom edge of the view when the screen is taller than the
 // content and the camera shows more of the world (runs after the camera has been fitted).
@@ -83,53 +87,6 @@ class EdgeAnchor : public Engine::Component {
   GameObject* camera_;
   float edgeSign_;
 };
-
-GameObject& Child(GameObject& parent, std::string name, Vec3 position) {
-  GameObject& o = parent.CreateChild(std::move(name));
-  o.transform.localPosition = position;
-  return o;
-}
-
-Engine::Sprite& Solid(GameObject& o, Vec2 size, Color color, int order) {
-  auto& s = o.AddComponent<Engine::Sprite>();
-  s.solid = true;
-  s.size = size;
-  s.color = color;
-  s.order = order;
-  return s;
-}
-
-Engine::TextLabel& Text(GameObject& o, std::string text, Engine::TextAlign align, Color color, int order,
-                        int scale = 1) {
-  auto& t = o.AddComponent<Engine::TextLabel>(std::move(text), align, color, order);
-  t.outline = true;
-  t.scale = scale;
-  return t;
-}
-
-// A framed panel of the nine panel pieces, centred on `o`.
-void Panel(GameObject& o, float width, float height, int order) {
-  const float w = width / 2 - 2, h = height / 2 - 2;
-  struct Piece {
-    const char* name;
-    float x, y, sx, sy;
-  } pieces[] = {
-      {"ui/panel/c", 0, 0, width - 8, height - 8},
-      {"ui/panel/t", 0, h, width - 8, 4},
-      {"ui/panel/b", 0, -h, width - 8, 4},
-      {"ui/panel/l", -w, 0, 4, height - 8},
-      {"ui/panel/r", w, 0, 4, height - 8},
-      {"ui/panel/tl", -w, h, 4, 4},
-      {"ui/panel/tr", w, h, 4, 4},
-      {"ui/panel/bl", -w, -h, 4, 4},
-      {"ui/panel/br", w, -h, 4, 4},
-  };
-  for (const Piece& p : pieces) {
-    GameObject& piece = Child(o, p.name, Vec3{p.x, p.y, 0});
-    auto& s = piece.AddComponent<Engine::Sprite>(SpriteImage(p.name), order);
-    s.size = Vec2{p.sx, p.sy};
-  }
-}
 
 // A touch button at least 22 x 22 (the round base is 30 x 30) calling the driver on press.
 Engine::TouchButton& Touch(GameObject& o, AdventureSceneController& driver, Vec2 size, ButtonAction press, int order) {

@@ -5,7 +5,7 @@
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "content/Sprites.h"
-#include "content/scenes/FrontSceneKit.h"
+#include "content/scenes/LayoutKit.h"
 #include "core/GameDefine.h"
 #include "core/LevelConfigurator.h"
 #include "platform/Animator.h"
@@ -15,7 +15,7 @@
 namespace Content {
 
 void LayoutClear(Engine::Scene& scene) {
-  using namespace FrontKit;
+  using namespace LayoutKit;
   using Script::ClearScene::ClearSceneController;
   using B = ClearSceneController::ButtonName;
   constexpr float MID_X = 0.5f;

@@ -5,7 +5,7 @@
 #include "content/Content.h"
 #include "content/Sounds.h"
 #include "content/Sprites.h"
-#include "content/scenes/FrontSceneKit.h"
+#include "content/scenes/LayoutKit.h"
 #include "core/GameDefine.h"
 #include "platform/Animator.h"
 #include "presentation/AudioHolderComponent.h"
@@ -21,7 +21,7 @@ namespace Content {
 
 namespace {
 
-using namespace FrontKit;
+using namespace LayoutKit;
 using namespace Script::MenuScene;
 
 // Where each display stands on the root; sliding the root by minus that brings it into view.

@@ -2,7 +2,7 @@
 // button, the suggest-update and network-error popups and the hidden unlock button (the logo).
 #include "content/Content.h"
 #include "content/Sounds.h"
-#include "content/scenes/FrontSceneKit.h"
+#include "content/scenes/LayoutKit.h"
 #include "platform/Application.h"
 #include "presentation/AudioHolderComponent.h"
 #include "presentation/ButtonController.h"
@@ -11,7 +11,7 @@
 namespace Content {
 
 void LayoutTitle(Engine::Scene& scene) {
-  using namespace FrontKit;
+  using namespace LayoutKit;
   using Script::TitleScene::TitleSceneController;
   using ButtonName = TitleSceneController::ButtonName;
 

@@ -5,7 +5,7 @@
 
 #include "content/Content.h"
 #include "content/Sounds.h"
-#include "content/scenes/FrontSceneKit.h"
+#include "content/scenes/LayoutKit.h"
 #include "presentation/AudioHolderComponent.h"
 #include "scenes/TutorialSceneController.h"
 
@@ -13,7 +13,7 @@ namespace Content {
 
 namespace {
 
-using namespace FrontKit;
+using namespace LayoutKit;
 using Script::TutorialScene::TutorialSceneController;
 using B = TutorialSceneController::ButtonName;
 

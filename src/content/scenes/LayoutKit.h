@@ -1,5 +1,5 @@
 #pragma once
-// Building blocks shared by the title, menu, tutorial and clear layouts: panels, framed
+// Building blocks shared by the scene layouts: panels, framed
 // buttons, popups with their dim layer, the fade cover and the drifting background.
 #include <functional>
 #include <string>
@@ -12,7 +12,7 @@
 #include "platform/TextLabel.h"
 #include "presentation/FadeController.h"
 
-namespace Content::FrontKit {
+namespace Content::LayoutKit {
 
 using Engine::Color;
 using Engine::GameObject;
@@ -101,4 +101,4 @@ Script::FadeController& FadeInCover(GameObject& camera);
 // The title background tile repeated over more than the view, drifting (TitleBackgroundController).
 GameObject& DriftingBackground(Engine::Scene& scene, Color tint);
 
-}  // namespace Content::FrontKit
+}  // namespace Content::LayoutKit

@@ -1,11 +1,11 @@
-#include "content/scenes/FrontSceneKit.h"
+#include "content/scenes/LayoutKit.h"
 
 #include "content/Sprites.h"
 #include "platform/Camera.h"
 #include "presentation/AdjustAspectCameraController.h"
 #include "presentation/TitleBackgroundController.h"
 
-namespace Content::FrontKit {
+namespace Content::LayoutKit {
 
 namespace {
 constexpr float FRAME_HEIGHT = 22;
@@ -183,4 +183,4 @@ GameObject& DriftingBackground(Engine::Scene& scene, Color tint) {
   return background;
 }
 
-}  // namespace Content::FrontKit
+}  // namespace Content::LayoutKit
