@@ -91,7 +91,8 @@ TEST_P(LevelShapeTest, AnswersSizeClearFloorAndLabel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelShapeTest,
                          testing::Values(LevelCase{E, 9, 5, "かんたん"}, LevelCase{N, 11, 10, "ふつう"},
-                                         LevelCase{H, 13, 15, "むずい"}, LevelCase{X, 15, 20, "げきむず"}));
+                                         LevelCase{H, 13, 15, "むずい"}, LevelCase{X, 15, 20, "げきむず"}),
+                         [](const auto& info) { return "Level" + std::to_string(static_cast<int>(info.param.level)); });
 
 TEST(LevelTableTest, FloorsBeyondTheTablesPlaceOneItem) {
   GoTo(H, 16);
