@@ -78,7 +78,12 @@ void TileGenerator::DestroyTileObjects() {
   // Take the board out first: destroying a tile may drop it from the store at once.
   const std::vector<TileController*> tiles = *board;
   ValueManager::SetTileControllers(std::nullopt);
-  for (auto* tile : tiles) tile->gameObject().GetScene().Destroy(tile->gameObject());
+  if (tiles.empty()) return;
+  // One pass, so the scene removes the whole floor in one sweep instead of one tile at a time.
+  Engine::Scene& scene = tiles.front()->gameObject().GetScene();
+  scene.RunAsPass([&] {
+    for (auto* tile : tiles) tile->gameObject().GetScene().Destroy(tile->gameObject());
+  });
 }
 
 uint32_t TileGenerator::DecideStartIndex() {

@@ -84,12 +84,15 @@ struct TileUtility {
 
   // A new array with the same elements in random order: every element gets a fresh random GUID
   // as its key and the elements are sorted by key, ascending, stable. The argument is unchanged.
+  // Keys are compared as values, which orders them as their texts would; ties keep input order.
   template <class T>
   static std::vector<T> Shuffle(const std::vector<T>& array) {
-    std::vector<std::pair<std::string, size_t>> keyed;
+    std::vector<std::pair<Engine::Guid, size_t>> keyed;
     keyed.reserve(array.size());
-    for (size_t i = 0; i < array.size(); ++i) keyed.emplace_back(Engine::Guid::NewGuid(), i);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < array.size(); ++i) keyed.emplace_back(Engine::Guid::NewValue(), i);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+      return a.first < b.first || (a.first == b.first && a.second < b.second);
+    });
     std::vector<T> out;
     out.reserve(array.size());
     for (const auto& k : keyed) out.push_back(array[k.second]);

@@ -2,21 +2,61 @@
 
 namespace Engine {
 
+// --- AnimationTable ---
+
+AnimationTable AnimationTable::Share(const Map& table) {
+  AnimationTable t;
+  // Aliasing an empty owner: no control block, no count to keep, nothing allocated.
+  t.table_ = std::shared_ptr<const Map>(std::shared_ptr<const Map>(), &table);
+  return t;
+}
+
+AnimationTable AnimationTable::Share(std::shared_ptr<const Map> table) {
+  AnimationTable t;
+  t.table_ = std::move(table);
+  return t;
+}
+
+const AnimationTable::Map& AnimationTable::Get() const {
+  static const Map none;
+  return table_ ? *table_ : none;
+}
+
+AnimationTable::Map& AnimationTable::Mutable() {
+  if (!table_ || !own_ || table_.use_count() != 1) {
+    table_ = std::make_shared<const Map>(Get());
+    own_ = true;
+  }
+  // Made by make_shared above (or an earlier call) as this table's private copy.
+  return const_cast<Map&>(*table_);
+}
+
+Animation& AnimationTable::operator[](int value) { return Mutable()[value]; }
+
+void AnimationTable::erase(int value) { if (Get().count(value)) Mutable().erase(value); }
+
+// --- Animator ---
+
 void Animator::SetInteger(std::string_view name, int value) {
-  auto it = values_.find(name);
-  bool changed = it == values_.end() || it->second != value;
-  if (it == values_.end())
-    values_.emplace(std::string(name), value);
-  else
-    it->second = value;
-  if (name != parameter) return;
+  if (name != parameter) {
+    auto it = values_.find(name);
+    if (it == values_.end())
+      values_.emplace(std::string(name), value);
+    else
+      it->second = value;
+    return;
+  }
+  // The first value set counts as a change even when it equals the default, as a fresh state.
+  const bool changed = !currentSet_ || current_ != value;
   current_ = value;
+  currentSet_ = true;
   if (changed) step_ = 0;
   // A disabled animator keeps the sprite as it is; the new state shows once it runs again.
   if (enabled) Apply(true);
 }
 
 int Animator::GetInteger(std::string_view name) const {
+  if (name == parameter) return current_;
   auto it = values_.find(name);
   return it == values_.end() ? 0 : it->second;
 }
@@ -32,10 +72,7 @@ const Image* Animator::CurrentImage() const {
   return a.frames[static_cast<size_t>(index)];
 }
 
-void Animator::OnActivate() {
-  current_ = GetInteger(parameter);
-  Apply(true);
-}
+void Animator::OnActivate() { Apply(true); }
 
 void Animator::OnFixedStep() {
   ++step_;
@@ -63,7 +100,12 @@ void Animator::Apply(bool force) {
 }
 
 void Animator::Write(const Image* image) {
-  if (Sprite* s = gameObject().GetComponent<Sprite>()) {
+  const GameObject& o = gameObject();
+  if (spriteVersion_ != o.ComponentsVersion()) {
+    sprite_ = o.GetComponent<Sprite>();
+    spriteVersion_ = o.ComponentsVersion();
+  }
+  if (Sprite* s = sprite_) {
     s->image = image;
     written_ = image;
     hasWritten_ = true;

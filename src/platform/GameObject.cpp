@@ -125,8 +125,11 @@ void GameObject::MarkDestroyed() {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  const bool was = activeInHierarchy_;
   RefreshHierarchy();
   if (!scene_.IsActivated()) return;  // the layout is still building: Activate() runs the hooks
+  // Still inactive (a hidden parent, a template being built): no component here was hooked.
+  if (!was && !activeInHierarchy_) return;
   Scene::PassScope scope(scene_);
   PropagateActivation(activeInHierarchy_);
 }
@@ -184,6 +187,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   scene_.hookListDirty_ = true;
   if (scene_.IsActivated() && activeInHierarchy_ && raw->enabled) {
     Scene::PassScope scope(scene_);

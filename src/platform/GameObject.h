@@ -2,16 +2,23 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Pool.h"
 #include "platform/Routine.h"
 
 namespace Engine {
 
 class GameObject;
+class Component;
 class Scene;
+
+// An object's children and components (and a scene's roots), kept in pool memory.
+using ObjectList = std::vector<std::unique_ptr<GameObject>, PoolAllocator<std::unique_ptr<GameObject>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
 // Local position and scale; world values add the parents' positions and multiply their scales.
 class Transform {
@@ -32,7 +39,7 @@ class Transform {
 // OnActivate when the object becomes active in the hierarchy (scene load, creation, being shown),
 // OnFirstFrame once before the component's first OnFixedStep/OnFrame/OnLateFrame,
 // OnFixedStep 50 times per second, OnFrame and OnLateFrame once per rendered frame.
-class Component {
+class Component : public Pooled {
  public:
   virtual ~Component();
   Component(const Component&) = delete;
@@ -74,14 +81,14 @@ class Component {
   // The scene's frame-pass count when each routine started: one started during a frame's
   // OnFrame pass or later is first resumed on the next frame.
   std::vector<uint64_t> routineFrames_;
-  uint64_t stopCount_ = 0;        // bumped by StopAllRoutines, so a stepping routine sees it
-  bool activeHooked_ = false;     // OnActivate ran and OnDeactivate has not yet
-  bool destroyRequested_ = false; // waiting for the end of the hook pass
-  mutable uint8_t kind_ = 0;      // what the draw walk found this component to be (0: not yet asked)
+  uint64_t stopCount_ = 0;         // bumped by StopAllRoutines, so a stepping routine sees it
+  bool activeHooked_ = false;      // OnActivate ran and OnDeactivate has not yet
+  bool destroyRequested_ = false;  // waiting for the end of the hook pass
+  mutable uint8_t kind_ = 0;       // what the draw walk found this component to be (0: not yet asked)
   void StepRoutines();
 };
 
-class GameObject {
+class GameObject : public Pooled {
  public:
   GameObject(Scene& scene, std::string name, GameObject* parent);
   ~GameObject();
@@ -93,7 +100,7 @@ class GameObject {
 
   Scene& GetScene() const { return scene_; }
   GameObject* Parent() const { return parent_; }
-  const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+  const ObjectList& Children() const { return children_; }
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const;
@@ -119,8 +126,13 @@ class GameObject {
 
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (auto& c : components_) {
+      Component* p = c.get();
+      // The exact type is one pointer compare; a cast that fails costs name compares.
+      if constexpr (requires { static_cast<T*>(p); })
+        if (&typeid(*p) == &typeid(T)) return static_cast<T*>(p);
+      if (auto* t = dynamic_cast<T*>(p)) return t;
+    }
     return nullptr;
   }
 
@@ -138,11 +150,13 @@ class GameObject {
     return all.empty() ? nullptr : all.front();
   }
 
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  const ComponentList& Components() const { return components_; }
 
   bool IsDestroyed() const { return destroyed_; }
   // Creation order within the scene (newer objects have larger serials).
   uint64_t Serial() const { return serial_; }
+  // Changes whenever a component is added or removed, so a component may keep a sibling it looked up.
+  uint32_t ComponentsVersion() const { return componentsVersion_; }
 
  private:
   friend class Scene;
@@ -160,13 +174,14 @@ class GameObject {
 
   Scene& scene_;
   GameObject* parent_;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ObjectList children_;
+  ComponentList components_;
   bool activeSelf_ = true;
   bool destroyed_ = false;
-  uint64_t serial_ = 0;  // creation order, for stable draw and touch order
-  bool activeInHierarchy_ = true;  // cached: hooks test it for every component on every pass
-  bool held_ = false;              // a template is still being built under this object
+  uint64_t serial_ = 0;             // creation order, for stable draw and touch order
+  bool activeInHierarchy_ = true;   // cached: hooks test it for every component on every pass
+  bool held_ = false;               // a template is still being built under this object
+  uint32_t componentsVersion_ = 0;  // bumped when a component is added or removed
 };
 
 }  // namespace Engine

@@ -28,6 +28,13 @@ uint64_t DeviceSeed() {
   return (static_cast<uint64_t>(rd()) << 32) ^ static_cast<uint64_t>(rd());
 }
 
+// Unseeded default seeds: one device read per process, then a fast mix. Asking the device for
+// every new source cost more than the shuffles it seeded.
+uint64_t UnseededDefault() {
+  static uint64_t state = DeviceSeed();
+  return SplitMix(state);
+}
+
 std::mt19937_64& GuidEngine() {
   ProcessSeeds& s = Seeds();
   if (!s.guidReady) {
@@ -80,11 +87,12 @@ void Random::UnseedProcess() {
 
 uint64_t Random::NextDefaultSeed() {
   ProcessSeeds& s = Seeds();
-  return s.seeded ? SplitMix(s.state) : DeviceSeed();
+  return s.seeded ? SplitMix(s.state) : UnseededDefault();
 }
 
-std::string Guid::NewGuid() {
+Guid Guid::NewValue() {
   std::mt19937_64& e = GuidEngine();
+  // Bytes 0-7 from the first draw and 8-15 from the second, each least significant byte first.
   unsigned char b[16];
   for (int i = 0; i < 16; i += 8) {
     uint64_t v = e();
@@ -92,15 +100,28 @@ std::string Guid::NewGuid() {
   }
   b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);  // version 4
   b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);  // RFC 4122 variant
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  out.reserve(36);
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-    out += hex[b[i] >> 4];
-    out += hex[b[i] & 0x0f];
+  Guid g;
+  for (int i = 0; i < 8; ++i) {
+    g.hi = (g.hi << 8) | b[i];
+    g.lo = (g.lo << 8) | b[8 + i];
   }
-  return out;
+  return g;
 }
+
+std::string Guid::ToString() const {
+  // Written into a fixed buffer and copied once: shuffles make hundreds of these per floor.
+  static constexpr char HEX[] = "0123456789abcdef";
+  char text[36];
+  char* w = text;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) *w++ = '-';
+    const unsigned byte = static_cast<unsigned>(((i < 8 ? hi : lo) >> (8 * (7 - i % 8))) & 0xff);
+    *w++ = HEX[byte >> 4];
+    *w++ = HEX[byte & 0x0f];
+  }
+  return std::string(text, sizeof text);
+}
+
+std::string Guid::NewGuid() { return NewValue().ToString(); }
 
 }  // namespace Engine

@@ -27,8 +27,19 @@ class Random {
 };
 
 struct Guid {
+  // The sixteen bytes in text order, big-endian: comparing two values orders them exactly as
+  // their texts would be ordered.
+  uint64_t hi = 0;
+  uint64_t lo = 0;
+
   // A version-4 GUID in the standard 36-character lower-case form.
   static std::string NewGuid();
+  // The same GUID source without the text, for code that only compares GUIDs (shuffle keys).
+  static Guid NewValue();
+  std::string ToString() const;
+
+  friend bool operator==(const Guid& a, const Guid& b) { return a.hi == b.hi && a.lo == b.lo; }
+  friend bool operator<(const Guid& a, const Guid& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; }
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "platform/Scene.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -26,7 +27,7 @@ GameObject& Scene::CreateObject(std::string objectName) {
 }
 
 namespace {
-GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name) {
+GameObject* FindIn(const ObjectList& list, std::string_view name) {
   for (auto& o : list) {
     if (o->IsDestroyed()) continue;
     if (o->name == name) return o.get();
@@ -38,11 +39,17 @@ GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::st
 
 GameObject* Scene::Find(std::string_view objectName) const { return FindIn(roots_, objectName); }
 
-GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
+GameObject& Scene::Instantiate(const Template& t, GameObject* parent) { return InstantiateAt(t, parent, nullptr); }
+
+GameObject& Scene::Instantiate(const Template& t, Vec3 position) { return InstantiateAt(t, nullptr, &position); }
+
+GameObject& Scene::InstantiateAt(const Template& t, GameObject* parent, const Vec3* position) {
   GameObject& root = parent ? parent->CreateChild(t.name) : CreateObject(t.name);
   root.held_ = true;
   root.RefreshHierarchy();
   try {
+    // Placed before the build, so the template's own code sees where the object stands.
+    if (position) root.transform.localPosition = *position;
     if (t.build) t.build(root);
   } catch (...) {
     // A half-built object would be live with missing parts: take it away again.
@@ -57,14 +64,6 @@ GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
     root.PropagateActivation(true);
   }
   return root;
-}
-
-GameObject& Scene::Instantiate(const Template& t, Vec3 position) {
-  Template placed{t.name, [&t, position](GameObject& root) {
-                    root.transform.localPosition = position;
-                    if (t.build) t.build(root);
-                  }};
-  return Instantiate(placed, nullptr);
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -91,7 +90,9 @@ void Scene::FlushDestroyed() {
   } reset{flushing_};
   PassScope scope(*this);  // hooks run below; their destroys join this loop
   while (!pendingDestroyComponents_.empty() || !pendingDestroyObjects_.empty()) {
-    auto comps = std::move(pendingDestroyComponents_);
+    // Swapped, not moved: both lists keep their capacity for the next destroy.
+    std::vector<Component*>& comps = flushComponents_;
+    comps.swap(pendingDestroyComponents_);
     pendingDestroyComponents_.clear();
     for (Component* c : comps) {
       GameObject& owner = c->gameObject();
@@ -106,29 +107,54 @@ void Scene::FlushDestroyed() {
         if (list[i].get() == c) {
           auto doomed = std::move(list[i]);
           list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+          ++owner.componentsVersion_;
           hookListDirty_ = true;
           doomed.reset();
           break;
         }
     }
-    auto objs = std::move(pendingDestroyObjects_);
+    comps.clear();
+    std::vector<GameObject*>& objs = flushObjects_;
+    objs.swap(pendingDestroyObjects_);
     pendingDestroyObjects_.clear();
     // Only the topmost of each destroyed subtree is removed; the rest goes with it.
-    std::vector<GameObject*> tops;
+    std::vector<GameObject*>& tops = flushTops_;
+    tops.clear();
     for (GameObject* o : objs)
       if (!o->parent_ || !o->parent_->destroyed_) tops.push_back(o);
-    for (GameObject* o : tops) o->PropagateActivation(false);
-    for (GameObject* o : tops) {
-      auto& list = o->parent_ ? o->parent_->children_ : roots_;
-      for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == o) {
-          auto doomed = std::move(list[i]);
-          list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-          hookListDirty_ = true;
-          doomed.reset();
-          break;
-        }
+    objs.clear();
+    for (size_t k = 0; k < tops.size(); ++k) tops[k]->PropagateActivation(false);
+    // Taken out of their lists first (the slots go empty), each list is closed up once however
+    // many of its objects go (a floor's tiles leave together), and then the objects are
+    // destroyed in the order they were asked for. No hook runs while a list has empty slots.
+    std::vector<std::unique_ptr<GameObject>>& doomed = flushDoomed_;
+    std::vector<ObjectList*>& touched = flushLists_;
+    doomed.resize(tops.size());
+    ObjectList* last = nullptr;
+    size_t hint = 0;
+    for (size_t k = 0; k < tops.size(); ++k) {
+      GameObject* o = tops[k];
+      ObjectList& list = o->parent_ ? o->parent_->children_ : roots_;
+      if (&list != last) {
+        hint = 0;
+        last = &list;
+        if (std::find(touched.begin(), touched.end(), &list) == touched.end()) touched.push_back(&list);
+      }
+      // Searched from where the previous one was: objects are usually removed in list order.
+      const size_t n = list.size();
+      size_t i = hint < n ? hint : 0;
+      for (size_t seen = 0; seen < n && list[i].get() != o; ++seen) i = i + 1 < n ? i + 1 : 0;
+      if (n && list[i].get() == o) {
+        doomed[k] = std::move(list[i]);
+        hint = i + 1;
+      }
     }
+    for (ObjectList* list : touched) list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    if (!touched.empty()) hookListDirty_ = true;
+    touched.clear();
+    for (auto& d : doomed) d.reset();
+    doomed.clear();
+    tops.clear();
   }
 }
 
@@ -219,9 +245,7 @@ void Scene::ForEachActive(F&& f) {
   }
 }
 
-void Scene::RunFixedStep() {
-  ForEachActive([](Component* c) { c->OnFixedStep(); });
-}
+void Scene::RunFixedStep() { ForEachActive([](Component* c) { c->OnFixedStep(); }); }
 
 void Scene::RunFrame() {
   ++framePasses_;
@@ -238,9 +262,7 @@ void Scene::RunFrame() {
   }
 }
 
-void Scene::RunLateFrame() {
-  ForEachActive([](Component* c) { c->OnLateFrame(); });
-}
+void Scene::RunLateFrame() { ForEachActive([](Component* c) { c->OnLateFrame(); }); }
 
 // --- SceneManager ---
 

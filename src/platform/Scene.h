@@ -30,7 +30,7 @@ class Scene {
   // afterwards new objects are activated at once.
   GameObject& CreateObject(std::string objectName);
   GameObject* Find(std::string_view objectName) const;
-  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+  const ObjectList& Roots() const { return roots_; }
 
   // Builds the template under a new root object (optionally under `parent`) and activates it.
   GameObject& Instantiate(const Template& t, GameObject* parent = nullptr);
@@ -64,7 +64,10 @@ class Scene {
   // Hooks run inside a scope; when the outermost one ends, the destroys requested inside it
   // happen. Not while unwinding: an error from a hook leaves its requests for the next pass.
   struct PassScope {
-    explicit PassScope(Scene& s) : scene(s), uncaught(std::uncaught_exceptions()) { ++scene.hookDepth_; }
+    // Only the outermost scope flushes, so only it needs to know what was unwinding at its start.
+    explicit PassScope(Scene& s) : scene(s), uncaught(s.hookDepth_ == 0 ? std::uncaught_exceptions() : 0) {
+      ++scene.hookDepth_;
+    }
     ~PassScope() noexcept(false) {
       if (--scene.hookDepth_ == 0 && std::uncaught_exceptions() == uncaught) scene.FlushDestroyed();
     }
@@ -76,11 +79,17 @@ class Scene {
   template <class F>
   void ForEachActive(F&& f);
   const std::vector<Component*>& HookList();
+  GameObject& InstantiateAt(const Template& t, GameObject* parent, const Vec3* position);
   void EndScope();
   std::string name_;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  ObjectList roots_;
   std::vector<GameObject*> pendingDestroyObjects_;
   std::vector<Component*> pendingDestroyComponents_;
+  // FlushDestroyed's working lists, kept so that destroying an object allocates nothing.
+  std::vector<GameObject*> flushObjects_, flushTops_;
+  std::vector<Component*> flushComponents_;
+  std::vector<std::unique_ptr<GameObject>> flushDoomed_;
+  std::vector<ObjectList*> flushLists_;
   bool activated_ = false;
   int hookDepth_ = 0;
   uint64_t serial_ = 0;

@@ -50,7 +50,7 @@ Engine::Animation Still(const char* sprite) {
   return Engine::Animation{{SpriteImage(sprite)}, 8, true};
 }
 
-// Animation tables are made once; each tile copies them.
+// Animation tables are made once; every tile's animators share them.
 const States& NumStates() {
   static const States states = [] {
     States s;
@@ -84,7 +84,7 @@ const States& MarkStates(TileName name) {
 Engine::GameObject& AnimatedChild(Engine::GameObject& root, const char* childName, int order, const States& states) {
   auto& child = root.CreateChild(childName);
   child.AddComponent<Engine::Sprite>(nullptr, order);
-  child.AddComponent<Engine::Animator>().states = states;
+  child.AddComponent<Engine::Animator>().states = Engine::AnimationTable::Share(states);
   return child;
 }
 
