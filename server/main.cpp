@@ -50,6 +50,9 @@ int Serve(const Config& config) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  // A file-size limit (ulimit -f, LimitFSIZE=) reached by the database must fail that write
+  // with a 503, as a full disk does, instead of killing the service.
+  signal(SIGXFSZ, SIG_IGN);
 
   std::unique_ptr<Storage> storage;
   try {
