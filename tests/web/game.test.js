@@ -58,9 +58,9 @@ test("the page from dibo-records fills the phone screen and the title passes its
 
   await sleep(1500);
   const title = await game.shot("01-title");
-  // The start button shows only after a passed check: it holds its label's colours, not the
-  // plain background the status text leaves around it.
-  assert.ok(png.colourCount(title, await game.rect(...TITLE_START, 96, 14)) > 3);
+  // The start button shows only after a passed check: a bright face where the status text
+  // otherwise stands on the dark backdrop.
+  assert.ok(png.brightShare(title, await game.rect(...TITLE_START, 96, 14)) > 0.5);
   assert.deepEqual(game.errors, []);
 });
 
@@ -194,4 +194,32 @@ test("without the service the game still starts from the offline cache and shows
   await sleep(1500);
   const offline = await game.shot("14-offline-title");
   assert.ok(png.changedShare(online, offline, await game.rect(0, 0, 100, 60)) > 0.1, "the network popup is up");
+  // The log line is the desktop client's text for a refused connection.
+  assert.ok(game.logs.some((l) => l.includes("Couldn't connect to server")), game.logs.join("\n"));
+});
+
+test("when the service wants a newer version, closing its popup ends the game and a tap on the page starts it again", async () => {
+  const newer = await startRecords(["--current-version", "999.0"]);
+  const phone = await launchPhone(tempDir("profile-update"));
+  try {
+    const g = await Game.open(phone, newer.url);
+    await sleep(1500);
+    const popup = await g.shot("15-update-popup");
+    // The popup's close button, under its text in the middle of the screen.
+    const close = [0, -24];
+    assert.ok(png.brightShare(popup, await g.rect(...close, 60, 12)) > 0.5, "the close button is drawn");
+    await g.tap(...close);
+    const note = await waitFor("the page's note", () =>
+      g.page.evaluate(() => !document.getElementById("status").hidden && document.getElementById("status").textContent)
+    );
+    assert.match(note, /Tap to start it again/);
+    assert.ok(g.logs.includes("Quit"), "the game logged its end");
+    await g.shot("16-ended");
+    const since = g.mark();
+    await g.page.tap("#status");
+    await g.waitForTrace("the title again", (e) => e.event === "scene" && e.name === "Title", since);
+  } finally {
+    await phone.close();
+    await newer.stop();
+  }
 });

@@ -35,7 +35,7 @@ async function waitFor(what, check, timeoutMs = 20000) {
 }
 
 // dibo-records on 127.0.0.1 with a port of its own choosing and a fresh SQLite file.
-async function startRecords() {
+async function startRecords(extraArgs = []) {
   for (const f of [RECORDS_BIN, path.join(WEB_ROOT, "index.html")])
     if (!fs.existsSync(f)) throw new Error(f + " is missing: build the service and run scripts/web first");
   const dir = tempDir("records");
@@ -43,7 +43,7 @@ async function startRecords() {
   for (const k of Object.keys(env)) if (k.startsWith("DIBO_RECORDS_")) delete env[k];
   const child = spawn(
     RECORDS_BIN,
-    ["--listen", "127.0.0.1:0", "--db", "sqlite:" + path.join(dir, "records.sqlite"), "--web-root", WEB_ROOT, "--threads", "8"],
+    ["--listen", "127.0.0.1:0", "--db", "sqlite:" + path.join(dir, "records.sqlite"), "--web-root", WEB_ROOT, "--threads", "8", ...extraArgs],
     { env, stdio: ["ignore", "pipe", "pipe"] }
   );
   let log = "";
@@ -100,8 +100,10 @@ class Game {
     this.page = page;
     this.trace = [];
     this.errors = [];
+    this.logs = [];
     page.on("console", (m) => {
       const text = m.text();
+      this.logs.push(text);
       if (text.startsWith('{"step":')) {
         try {
           this.trace.push(JSON.parse(text));

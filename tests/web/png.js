@@ -68,16 +68,18 @@ function changedShare(a, b, rect) {
   return all ? changed / all : 0;
 }
 
-// How many distinct colours a rectangle holds (a blank or single-colour area has one).
-function colourCount(p, rect) {
-  const seen = new Set();
+// Share of pixels inside a rectangle brighter than the dark dungeon backgrounds (any channel
+// above `level`): buttons and popups are bright, the scenes' backdrops are not.
+function brightShare(p, rect, level = 100) {
+  let bright = 0, all = 0;
   for (let y = Math.round(rect.y); y < Math.round(rect.y + rect.height); y++) {
     for (let x = Math.round(rect.x); x < Math.round(rect.x + rect.width); x++) {
       const i = (y * p.width + x) * 3;
-      seen.add((p.pixels[i] << 16) | (p.pixels[i + 1] << 8) | p.pixels[i + 2]);
+      all++;
+      if (Math.max(p.pixels[i], p.pixels[i + 1], p.pixels[i + 2]) > level) bright++;
     }
   }
-  return seen.size;
+  return all ? bright / all : 0;
 }
 
-module.exports = { decode, changedShare, colourCount };
+module.exports = { decode, changedShare, brightShare };
