@@ -10,8 +10,9 @@ self.addEventListener("install", (event) => {
   event.waitUntil(
     caches
       .open(CACHE)
-      // "reload": straight from the service, never a stale copy from the HTTP cache.
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" }))))
+      // "no-cache": asked of the service every time, so never a stale copy, yet a file the page
+      // has just loaded comes back as "not modified" instead of a second download.
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" }))))
       .then(() => self.skipWaiting())
   );
 });
