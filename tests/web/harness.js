@@ -18,8 +18,16 @@ const CHROMIUM = process.env.DIBO_CHROMIUM || "/usr/bin/chromium";
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3 };
 const CONTENT = { width: 135, height: 240 };
 
+// Browser profiles and databases of this run, removed when it ends.
+const made = [];
+process.on("exit", () => {
+  for (const d of made) fs.rmSync(d, { recursive: true, force: true });
+});
+
 function tempDir(name) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), "dibo-web-" + name + "-"));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "dibo-web-" + name + "-"));
+  made.push(dir);
+  return dir;
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
