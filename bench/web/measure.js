@@ -89,6 +89,7 @@ async function playFrames(records) {
     console.log(JSON.stringify(result, null, 2));
   } finally {
     await records.stop();
+    h.removeTempDirs();
   }
 })().catch((e) => {
   console.error(e);

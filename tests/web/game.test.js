@@ -4,7 +4,7 @@
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { PHONE, startRecords, launchPhone, tempDir, Game, sleep, waitFor, png } = require("./harness");
+const { PHONE, startRecords, launchPhone, tempDir, removeTempDirs, Game, sleep, waitFor, png } = require("./harness");
 
 // Where the scenes put what the player touches (world units, origin in the middle, y up).
 const TITLE_START = [0.5, -46];
@@ -32,6 +32,7 @@ before(async () => {
 after(async () => {
   if (context) await context.close();
   if (records) await records.stop();
+  removeTempDirs();
 });
 
 test("the page from dibo-records fills the phone screen and the title passes its version check", async () => {

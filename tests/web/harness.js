@@ -18,11 +18,11 @@ const CHROMIUM = process.env.DIBO_CHROMIUM || "/usr/bin/chromium";
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3 };
 const CONTENT = { width: 135, height: 240 };
 
-// Browser profiles and databases of this run, removed when it ends.
+// Browser profiles and databases of this run, for removeTempDirs() once it is over.
 const made = [];
-process.on("exit", () => {
-  for (const d of made) fs.rmSync(d, { recursive: true, force: true });
-});
+function removeTempDirs() {
+  for (const d of made.splice(0)) fs.rmSync(d, { recursive: true, force: true });
+}
 
 function tempDir(name) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "dibo-web-" + name + "-"));
@@ -206,4 +206,4 @@ class Game {
 
 const CONTENT_W = CONTENT.width, CONTENT_H = CONTENT.height;
 
-module.exports = { PHONE, SHOTS, WEB_ROOT, startRecords, launchPhone, tempDir, Game, sleep, waitFor, png };
+module.exports = { PHONE, SHOTS, WEB_ROOT, startRecords, launchPhone, tempDir, removeTempDirs, Game, sleep, waitFor, png };
