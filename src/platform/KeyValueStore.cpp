@@ -150,8 +150,10 @@ void FileKeyValueStore::Write() {
   auto fail = [&](const std::string& what) {
     std::error_code ignored;
     fs::remove(tmp, ignored);
+    // A full disk stays full for a while: one line when writing starts to fail, not one per change.
+    if (!lastWriteFailed_)
+      Application::Log("Key-value store: cannot write " + file_.string() + " (" + what + "); keeping the old file");
     lastWriteFailed_ = true;
-    Application::Log("Key-value store: cannot write " + file_.string() + " (" + what + "); keeping the old file");
   };
 
   std::error_code ec;

@@ -40,7 +40,8 @@ class MemoryKeyValueStore : public KeyValueStore {
 
 // One JSON file, rewritten atomically after every change (temporary file, flush, rename).
 // A damaged file is set aside (renamed with a ".damaged" suffix) with a log line and the
-// store starts from defaults. A failed write keeps the old file and the values in memory.
+// store starts from defaults. A failed write keeps the old file and the values in memory; the
+// log hears of it once, until a write succeeds again.
 class FileKeyValueStore : public MemoryKeyValueStore {
  public:
   explicit FileKeyValueStore(std::filesystem::path file);
