@@ -269,8 +269,11 @@ void RecordsService::Install(httplib::Server& server) {
       return;
     }
     if (_staticFiles && (req.method == "GET" || req.method == "HEAD")) {
-      if (auto file = _staticFiles->Find(req.path)) {
+      const bool acceptsGzip = req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+      if (auto file = _staticFiles->Find(req.path, req.has_param("v"), acceptsGzip)) {
         res.set_header("Cache-Control", file->cacheControl);
+        res.set_header("Vary", "Accept-Encoding");
+        if (!file->contentEncoding.empty()) res.set_header("Content-Encoding", file->contentEncoding);
         res.set_header("Last-Modified", file->lastModified);
         res.set_header("ETag", file->etag);
         res.set_header("X-Content-Type-Options", "nosniff");

@@ -40,7 +40,8 @@ StaticFiles::StaticFiles(const std::string& root) {
   }
 }
 
-std::optional<StaticFiles::File> StaticFiles::Find(std::string_view requestPath) const {
+std::optional<StaticFiles::File> StaticFiles::Find(std::string_view requestPath, bool versioned,
+                                                   bool acceptsGzip) const {
   if (requestPath.empty() || requestPath.front() != '/') {
     return std::nullopt;
   }
@@ -87,6 +88,24 @@ std::optional<StaticFiles::File> StaticFiles::Find(std::string_view requestPath)
   if (::stat(resolvedText.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return std::nullopt;
   }
+  std::string name = resolved.filename().string();
+  std::string encoding;
+  // Text types are compressed on the fly by the HTTP layer; a stored copy is for the rest
+  // (the wasm and the data file), so no answer is ever compressed twice.
+  const std::string type = ContentType(name);
+  const bool compressedOnTheFly = type.rfind("text/", 0) == 0 || type.rfind("application/json", 0) == 0 ||
+                                  type == "image/svg+xml";
+  if (acceptsGzip && !compressedOnTheFly) {
+    // The compressed copy must itself be a regular file inside the root, like the original.
+    std::filesystem::path gz = std::filesystem::canonical(resolvedText + ".gz", error);
+    struct stat gzInfo {};
+    if (!error && gz.string().rfind(_root + "/", 0) == 0 && ::stat(gz.c_str(), &gzInfo) == 0 &&
+        S_ISREG(gzInfo.st_mode)) {
+      resolvedText = gz.string();
+      info = gzInfo;
+      encoding = "gzip";
+    }
+  }
   std::ifstream in(resolvedText, std::ios::binary);
   if (!in) {
     return std::nullopt;
@@ -96,14 +115,15 @@ std::optional<StaticFiles::File> StaticFiles::Find(std::string_view requestPath)
 
   File file;
   file.content = content.str();
-  std::string name = resolved.filename().string();
-  file.contentType = ContentType(name);
-  file.cacheControl = CacheControl(name);
+  file.contentType = type;
+  file.cacheControl = CacheControl(name, versioned);
+  file.contentEncoding = encoding;
   file.lastModified = HttpDate(info.st_mtime);
   char etag[64];
-  std::snprintf(etag, sizeof etag, "\"%llx-%llx\"", static_cast<unsigned long long>(info.st_size),
+  std::snprintf(etag, sizeof etag, "\"%llx-%llx%s\"", static_cast<unsigned long long>(info.st_size),
                 static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000ull +
-                    static_cast<unsigned long long>(info.st_mtim.tv_nsec));
+                    static_cast<unsigned long long>(info.st_mtim.tv_nsec),
+                encoding.empty() ? "" : "-gz");
   file.etag = etag;
   return file;
 }
@@ -135,12 +155,13 @@ std::string StaticFiles::ContentType(std::string_view fileName) {
   return "application/octet-stream";
 }
 
-std::string StaticFiles::CacheControl(std::string_view fileName) {
-  // The page and the service worker decide which build runs, so they are always revalidated.
-  if (EndsWith(fileName, ".html") || fileName == "sw.js") {
+std::string StaticFiles::CacheControl(std::string_view fileName, bool versioned) {
+  // The page and the service worker decide which build runs, so they are always revalidated;
+  // anything else is kept for good only under an address that names its build.
+  if (EndsWith(fileName, ".html") || fileName == "sw.js" || !versioned) {
     return "no-cache";
   }
-  return "public, max-age=31536000";
+  return "public, max-age=31536000, immutable";
 }
 
 }  // namespace DiboRecords

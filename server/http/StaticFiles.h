@@ -16,16 +16,19 @@ class StaticFiles {
     std::string cacheControl;
     std::string lastModified;  // HTTP date
     std::string etag;
+    std::string contentEncoding;  // "gzip" when a stored compressed copy is served
   };
 
   // Throws std::runtime_error when the folder does not exist.
   explicit StaticFiles(const std::string& root);
 
   // The file a request path names ("/" and folders mean their index.html), or none.
-  std::optional<File> Find(std::string_view requestPath) const;
+  // `versioned`: the address carries a build id (?v=...), so it may be cached for good.
+  // `acceptsGzip`: a stored "<file>.gz" beside the file is served instead, when there is one.
+  std::optional<File> Find(std::string_view requestPath, bool versioned = false, bool acceptsGzip = false) const;
 
   static std::string ContentType(std::string_view fileName);
-  static std::string CacheControl(std::string_view fileName);
+  static std::string CacheControl(std::string_view fileName, bool versioned);
 
  private:
   std::string _root;  // canonical, without a trailing "/"

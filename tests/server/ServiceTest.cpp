@@ -435,15 +435,19 @@ TEST(ServiceWebRootTest, ServesTheWebBuildAndNothingOutsideIt) {
     const char* type;
     const char* cache;
   };
+  // Only an address that names its build (?v=) may be kept for good; the rest is revalidated.
+  const char* forGood = "public, max-age=31536000, immutable";
   const Served files[] = {
       {"/", "text/html; charset=utf-8", "no-cache"},
       {"/index.html", "text/html; charset=utf-8", "no-cache"},
       {"/sw.js", "text/javascript; charset=utf-8", "no-cache"},
-      {"/dibo.js", "text/javascript; charset=utf-8", "public, max-age=31536000"},
-      {"/dibo.wasm", "application/wasm", "public, max-age=31536000"},
-      {"/dibo.data", "application/octet-stream", "public, max-age=31536000"},
-      {"/app.webmanifest", "application/manifest+json; charset=utf-8", "public, max-age=31536000"},
-      {"/assets/icon.png", "image/png", "public, max-age=31536000"},
+      {"/sw.js?v=1", "text/javascript; charset=utf-8", "no-cache"},
+      {"/dibo.js", "text/javascript; charset=utf-8", "no-cache"},
+      {"/dibo.js?v=1", "text/javascript; charset=utf-8", forGood},
+      {"/dibo.wasm?v=1", "application/wasm", forGood},
+      {"/dibo.data?v=1", "application/octet-stream", forGood},
+      {"/app.webmanifest", "application/manifest+json; charset=utf-8", "no-cache"},
+      {"/assets/icon.png", "image/png", "no-cache"},
   };
   for (const Served& file : files) {
     auto response = client.Get(file.path);
@@ -455,6 +459,19 @@ TEST(ServiceWebRootTest, ServesTheWebBuildAndNothingOutsideIt) {
   auto wasm = client.Get("/dibo.wasm");
   ASSERT_TRUE(wasm);
   EXPECT_EQ(wasm->body, std::string("\0asm", 4));
+  // A stored compressed copy goes only to clients that take gzip, marked as such.
+  write(root + "/dibo.wasm.gz", "gzipped-wasm");
+  auto plain = client.Get("/dibo.wasm", {{"Accept-Encoding", "identity"}});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->body, std::string("\0asm", 4));
+  EXPECT_FALSE(plain->has_header("Content-Encoding"));
+  httplib::Client raw(service.host(), service.port());
+  raw.set_decompress(false);
+  auto packed = raw.Get("/dibo.wasm", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(packed->body, "gzipped-wasm");
+  EXPECT_EQ(packed->get_header_value("Vary"), "Accept-Encoding");
   auto revalidate = client.Get("/index.html", {{"If-None-Match", client.Get("/")->get_header_value("ETag")}});
   ASSERT_TRUE(revalidate);
   EXPECT_EQ(revalidate->status, 304);
