@@ -67,10 +67,11 @@ class Load {
   Load(Ledger& ledger, std::string host, int port, int level, int threads = 6) {
     for (int t = 0; t < threads; ++t) {
       _threads.emplace_back([this, &ledger, host, port, t, level] {
+        // One client per writer: it keeps its connection and opens a new one after a failure.
+        httplib::Client client(host, port);
+        client.set_connection_timeout(1);
+        client.set_read_timeout(5);
         for (int i = 0; !_stop; ++i) {
-          httplib::Client client(host, port);
-          client.set_connection_timeout(1);
-          client.set_read_timeout(5);
           const std::string user = UserId(level * 10000000 + t * 1000000 + i);
           const int epoch = ledger.epoch;
           auto response = client.Put("/Prod/putClear", ClearBody(level, user, 1000 + i), "");
