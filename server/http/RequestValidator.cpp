@@ -23,6 +23,11 @@ Json ParseObject(std::string_view body, const std::set<std::string>& keys) {
   if (!RequestValidator::IsValidUtf8(body)) {
     throw BadRequest("body is not valid UTF-8");
   }
+  // The JSON parser takes a NUL byte for the end of its input and would accept whatever came
+  // before it; JSON text never holds a raw NUL.
+  if (body.find('\0') != std::string_view::npos) {
+    throw BadRequest("body is not valid JSON");
+  }
   // nlohmann keeps the last of repeated keys; a repeated key is refused instead so that
   // no two readers of the same body can disagree about it.
   std::string duplicate;

@@ -76,6 +76,10 @@ TEST(RequestValidatorTest, MalformedClearBodiesAreRefused) {
       {"array", "[" + ClearBody() + "]"},
       {"truncated", ClearBody().substr(0, 40)},
       {"trailing garbage", ClearBody() + "x"},
+      // A NUL byte is never JSON; the parser used to stop there and take the body before it.
+      {"NUL then garbage", ClearBody() + std::string("\0x", 2)},
+      {"NUL then another body", ClearBody() + std::string(1, '\0') + ClearBody("4")},
+      {"NUL inside a string", ClearBody("3", "\"" + GUID + std::string(1, '\0') + "\"")},
       {"level zero", ClearBody("0")},
       {"level five", ClearBody("5")},
       {"level negative", ClearBody("-1")},
