@@ -17,6 +17,7 @@
 
 #include "Config.h"
 #include "http/RecordsService.h"
+#include "http/WorkerPool.h"
 #include "storage/Storage.h"
 
 namespace {
@@ -93,7 +94,10 @@ int Serve(const Config& config) {
   }
 
   unsigned threads = config.threads;
-  server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // Up to 16 times the workers (at least 1024) when connections would wait: clients that hold
+  // a connection open without finishing a request cannot starve everybody else.
+  const std::size_t mostWorkers = std::max<std::size_t>(std::size_t{threads} * 16, 1024);
+  server->new_task_queue = [threads, mostWorkers] { return new WorkerPool(threads, mostWorkers); };
   server->set_keep_alive_max_count(10000);
   server->set_keep_alive_timeout(3);
   server->set_read_timeout(10);
