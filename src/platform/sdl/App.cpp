@@ -16,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Time.h"
+#include "platform/sdl/GlProbeCache.h"
 #include "platform/sdl/InputMap.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -73,15 +74,12 @@ SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-enum class GlKind : int32_t { Unknown = 0, Hardware = 1, Software = 2 };
-
 // Asks a short-lived child process what OpenGL this display has. Loading a CPU OpenGL driver
 // costs tens of megabytes that stay mapped even after its context is gone, so the game itself
-// only loads OpenGL when it will draw with it. Runs before SDL starts in this process.
-GlKind ProbeOpenGl() {
+// only loads OpenGL when it will draw with it. Runs before SDL starts in this process. The answer
+// is remembered for this display and these drivers: loading the driver is most of a start's time.
+GlKind ProbeOpenGlInChild() {
 #ifdef DIBO_PROBE_GL_IN_CHILD
-  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (forced && *forced) return GlKind::Unknown;
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid < 0) return GlKind::Unknown;
@@ -105,18 +103,33 @@ GlKind ProbeOpenGl() {
 #endif
 }
 
+GlKind ProbeOpenGl(const std::filesystem::path& cache, const std::string& key) {
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (forced && *forced) return GlKind::Unknown;
+  GlKind kind = ReadGlProbe(cache, key);
+  if (kind != GlKind::Unknown) return kind;
+  kind = ProbeOpenGlInChild();
+  WriteGlProbe(cache, key, kind);
+  return kind;
+}
+
 // Accelerated with vsync, unless the only OpenGL is drawn by the CPU: then SDL's software
 // renderer, which costs a fraction of the CPU there. SDL_RENDER_DRIVER still decides when set.
-SDL_Renderer* CreateWindowRenderer(SDL_Window* window, GlKind gl) {
+// `softwareGl` is set when the context turned out to be drawn by the CPU after all (a remembered
+// answer gone stale), so the caller can remember the right one.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, GlKind gl, bool& softwareGl) {
+  softwareGl = false;
   const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if ((forced && std::strcmp(forced, "software") == 0) || gl == GlKind::Software) return CreateSoftwareRenderer(window);
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (r && !(forced && *forced) && gl == GlKind::Unknown) {
+  if (r && !(forced && *forced)) {
+    // The context exists now, so asking it costs nothing.
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     if (std::strncmp(info.name, "opengl", 6) == 0 && OpenGlIsSoftware()) {
       SDL_DestroyRenderer(r);
       r = nullptr;
+      softwareGl = true;
     }
   }
   if (!r) r = CreateSoftwareRenderer(window);
@@ -259,7 +272,9 @@ void App::Impl::OpenWindow() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_APP_NAME, "Dibo");
-  GlKind gl = ProbeOpenGl();
+  const std::filesystem::path probeCache = GlProbeCacheFile();
+  const std::string probeKey = GlProbeKey();
+  GlKind gl = ProbeOpenGl(probeCache, probeKey);
   sdl.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   if (config.fitToDisplay) FitToDisplay();
   window = SDL_CreateWindow("Dibo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.screenWidth,
@@ -267,7 +282,9 @@ void App::Impl::OpenWindow() {
   if (!window) throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window, Engine::RenderTarget{}.width, Engine::RenderTarget{}.height);
 
-  renderer = CreateWindowRenderer(window, gl);
+  bool softwareGl = false;
+  renderer = CreateWindowRenderer(window, gl, softwareGl);
+  if (softwareGl) WriteGlProbe(probeCache, probeKey, GlKind::Software);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   rendererName = info.name ? info.name : "";
