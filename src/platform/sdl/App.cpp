@@ -325,7 +325,13 @@ void App::Impl::Start() {
   else
     OpenWindow();
   OpenFont();
-  draw = std::make_unique<Renderer>(renderer, font);
+  // In the window's own format the software renderer scales the target up by plain copies.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (window && rendererName == "software") format = SDL_GetWindowPixelFormat(window);
+  if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
+      (SDL_BITSPERPIXEL(format) != 24 && SDL_BITSPERPIXEL(format) != 32))
+    format = SDL_PIXELFORMAT_ARGB8888;
+  draw = std::make_unique<Renderer>(renderer, font, format);
   UpdateScreenSize();
 
 #ifndef __EMSCRIPTEN__

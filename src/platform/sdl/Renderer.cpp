@@ -49,7 +49,8 @@ Placement PlaceTarget(int screenWidth, int screenHeight, int targetWidth, int ta
   return p;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, TTF_Font* font) : renderer_(renderer), font_(font) {}
+Renderer::Renderer(SDL_Renderer* renderer, TTF_Font* font, Uint32 targetFormat)
+    : renderer_(renderer), font_(font), targetFormat_(targetFormat) {}
 
 Renderer::~Renderer() = default;
 
@@ -58,7 +59,7 @@ void Renderer::EnsureTarget(int width, int height) {
   height = std::max(1, height);
   if (target_ && width == targetWidth_ && height == targetHeight_) return;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  target_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+  target_.reset(SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, width, height));
   if (!target_) throw std::runtime_error(std::string("cannot create the render target: ") + SDL_GetError());
   SDL_SetTextureScaleMode(target_.get(), SDL_ScaleModeNearest);
   targetWidth_ = width;
@@ -93,11 +94,23 @@ void Renderer::Compose() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SetDrawColor(renderer_, Engine::Color{background_.r, background_.g, background_.b, 1});
-  SDL_RenderClear(renderer_);
-  if (!target_ || !hasFrame_) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   Placement p = PlaceTarget(w, h, targetWidth_, targetHeight_, scale_);
+  if (!target_ || !hasFrame_) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  // Only the bars around the target: the target covers the rest, and clearing a whole window
+  // before covering it costs as much as the copy itself.
+  SDL_Rect d = p.dest;
+  SDL_Rect bars[4] = {{0, 0, w, d.y},
+                      {0, d.y + d.h, w, h - (d.y + d.h)},
+                      {0, d.y, d.x, d.h},
+                      {d.x + d.w, d.y, w - (d.x + d.w), d.h}};
+  for (const SDL_Rect& b : bars)
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+  SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_, target_.get(), nullptr, &p.dest);
 }
 

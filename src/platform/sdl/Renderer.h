@@ -31,7 +31,9 @@ Placement PlaceTarget(int screenWidth, int screenHeight, int targetWidth, int ta
 // by the whole factor onto the output. Images and texts become textures once and are reused.
 class Renderer {
  public:
-  Renderer(SDL_Renderer* renderer, TTF_Font* font);
+  // `targetFormat`: the render target's pixel format. The output's own format lets a software
+  // renderer scale the target up with a plain copy instead of converting every pixel.
+  Renderer(SDL_Renderer* renderer, TTF_Font* font, Uint32 targetFormat = SDL_PIXELFORMAT_ARGB8888);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -74,6 +76,7 @@ class Renderer {
   SDL_Renderer* renderer_;
   TTF_Font* font_;
   TexturePtr target_;
+  Uint32 targetFormat_;
   int targetWidth_ = 0, targetHeight_ = 0;
   int scale_ = 1;
   Engine::Color background_;
