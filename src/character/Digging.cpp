@@ -43,33 +43,10 @@ void Digging::OnEnterFrame(DiboContainer& dc) {
 }
 
 bool Digging::CanDig(const DiboContainer& dc) {
-  const auto* tiles = ValueManager::GetTileControllers();
-  const uint32_t r = dc.rowTileNum;
-  const uint32_t c = dc.columnTileNum;
-  const uint32_t n = dc.nowIndex;
-  RequireDirection(dc.direct, "direct");
-  if (!tiles || r == 0 || c == 0) return false;
-  switch (dc.direct) {
-    case TypeMove::Left:
-      return TileUtility::CanDigLeft(*tiles, r, n);
-    case TypeMove::LeftDown:
-      return TileUtility::CanDigLeftDown(*tiles, r, c, n);
-    case TypeMove::LeftUp:
-      return TileUtility::CanDigLeftUp(*tiles, r, n);
-    case TypeMove::Right:
-      return TileUtility::CanDigRight(*tiles, r, n);
-    case TypeMove::RightDown:
-      return TileUtility::CanDigRightDown(*tiles, r, c, n);
-    case TypeMove::RightUp:
-      return TileUtility::CanDigRightUp(*tiles, r, n);
-    case TypeMove::Down:
-      return TileUtility::CanDigDown(*tiles, r, c, n);
-    case TypeMove::Up:
-      return TileUtility::CanDigUp(*tiles, r, n);
-    case TypeMove::None:
-      break;
-  }
-  throw std::out_of_range("direct: " + std::to_string(static_cast<int32_t>(dc.direct)));
+  static const DirectionRules RULES = {
+      TileUtility::CanDigLeft,      TileUtility::CanDigLeftDown, TileUtility::CanDigLeftUp, TileUtility::CanDigRight,
+      TileUtility::CanDigRightDown, TileUtility::CanDigRightUp,  TileUtility::CanDigDown,   TileUtility::CanDigUp};
+  return ApplyDirectionRule(dc, RULES);
 }
 
 void Digging::Dig(DiboContainer& dc) {

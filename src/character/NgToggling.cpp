@@ -23,33 +23,11 @@ void NgToggling::OnEnterFrame(DiboContainer& dc) {
 }
 
 bool NgToggling::CanNgToggle(const DiboContainer& dc) {
-  const auto* tiles = ValueManager::GetTileControllers();
-  const uint32_t r = dc.rowTileNum;
-  const uint32_t c = dc.columnTileNum;
-  const uint32_t n = dc.nowIndex;
-  RequireDirection(dc.direct, "direct");
-  if (!tiles || r == 0 || c == 0) return false;
-  switch (dc.direct) {
-    case TypeMove::Left:
-      return TileUtility::CanNgToggleLeft(*tiles, r, n);
-    case TypeMove::LeftDown:
-      return TileUtility::CanNgToggleLeftDown(*tiles, r, c, n);
-    case TypeMove::LeftUp:
-      return TileUtility::CanNgToggleLeftUp(*tiles, r, n);
-    case TypeMove::Right:
-      return TileUtility::CanNgToggleRight(*tiles, r, n);
-    case TypeMove::RightDown:
-      return TileUtility::CanNgToggleRightDown(*tiles, r, c, n);
-    case TypeMove::RightUp:
-      return TileUtility::CanNgToggleRightUp(*tiles, r, n);
-    case TypeMove::Down:
-      return TileUtility::CanNgToggleDown(*tiles, r, c, n);
-    case TypeMove::Up:
-      return TileUtility::CanNgToggleUp(*tiles, r, n);
-    case TypeMove::None:
-      break;
-  }
-  throw std::out_of_range("direct: " + std::to_string(static_cast<int32_t>(dc.direct)));
+  static const DirectionRules RULES = {TileUtility::CanNgToggleLeft,      TileUtility::CanNgToggleLeftDown,
+                                       TileUtility::CanNgToggleLeftUp,    TileUtility::CanNgToggleRight,
+                                       TileUtility::CanNgToggleRightDown, TileUtility::CanNgToggleRightUp,
+                                       TileUtility::CanNgToggleDown,      TileUtility::CanNgToggleUp};
+  return ApplyDirectionRule(dc, RULES);
 }
 
 void NgToggling::NgToggle(DiboContainer& dc) {

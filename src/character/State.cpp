@@ -138,6 +138,36 @@ std::unique_ptr<State> State::MoveOrDirect(const DiboContainer& dc, TypeMove mov
   return std::make_unique<Directing>(moveTypeMove);
 }
 
+bool State::ApplyDirectionRule(const DiboContainer& dc, const DirectionRules& rules) {
+  const auto* tiles = ValueManager::GetTileControllers();
+  const uint32_t r = dc.rowTileNum;
+  const uint32_t c = dc.columnTileNum;
+  const uint32_t n = dc.nowIndex;
+  RequireDirection(dc.direct, "direct");
+  if (!tiles || r == 0 || c == 0) return false;
+  switch (dc.direct) {
+    case TypeMove::Left:
+      return rules.left(*tiles, r, n);
+    case TypeMove::LeftDown:
+      return rules.leftDown(*tiles, r, c, n);
+    case TypeMove::LeftUp:
+      return rules.leftUp(*tiles, r, n);
+    case TypeMove::Right:
+      return rules.right(*tiles, r, n);
+    case TypeMove::RightDown:
+      return rules.rightDown(*tiles, r, c, n);
+    case TypeMove::RightUp:
+      return rules.rightUp(*tiles, r, n);
+    case TypeMove::Down:
+      return rules.down(*tiles, r, c, n);
+    case TypeMove::Up:
+      return rules.up(*tiles, r, n);
+    case TypeMove::None:
+      break;
+  }
+  throw std::out_of_range("direct: " + std::to_string(static_cast<int32_t>(dc.direct)));
+}
+
 void State::RequireDirection(TypeMove typeMove, const char* argument) {
   const auto value = static_cast<int32_t>(typeMove);
   if (value < static_cast<int32_t>(TypeMove::Left) || value > static_cast<int32_t>(TypeMove::Up))

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "board/TileUtility.h"
 #include "character/AudioName.h"
 #include "character/DiboContainer.h"
 #include "character/StateType.h"
@@ -41,6 +42,23 @@ class State {
   static void Up(DiboContainer& dc);
 
  protected:
+  // One tile rule per direction, in TileUtility's two shapes (rows only, or rows and columns):
+  // the dig rules or the flag rules.
+  using RowRule = bool (*)(const Tile::TileUtility::Controllers&, uint32_t, uint32_t);
+  using GridRule = bool (*)(const Tile::TileUtility::Controllers&, uint32_t, uint32_t, uint32_t);
+  struct DirectionRules {
+    RowRule left;
+    GridRule leftDown;
+    RowRule leftUp;
+    RowRule right;
+    GridRule rightDown;
+    RowRule rightUp;
+    GridRule down;
+    RowRule up;
+  };
+  // The rule of the facing direction applied to the current board; false with no board yet.
+  static bool ApplyDirectionRule(const DiboContainer& dc, const DirectionRules& rules);
+
   // The direction of the first move trigger that is on (Left … Up), or None.
   static TypeMove FirstMoveDirection(const DiboContainer& dc);
   // A move trigger's answer: Moving when the tile can be entered, else Directing.

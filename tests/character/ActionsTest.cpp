@@ -5,7 +5,9 @@
 
 #include "DiboFixture.h"
 #include "board/Mark.h"
+#include "character/Digging.h"
 #include "character/Moving.h"
+#include "character/NgToggling.h"
 #include "core/ValueManager.h"
 #include "platform/Animator.h"
 #include "platform/Sprite.h"
@@ -294,3 +296,33 @@ TEST_F(CharacterTest, SparkWithExactlyItsCostEndsInHungerAfterWaitingResumes) {
 }
 
 }  // namespace
+
+// Each facing direction asks its own neighbour: on a dug 3 x 3 board with one undug tile, only
+// facing that tile can dig or flag.
+TEST_F(CharacterTest, EachFacingDirectionTestsItsOwnNeighbour) {
+  using Script::Dibo::TypeMove;
+  const struct {
+    TypeMove direction;
+    uint32_t neighbour;
+  } around[] = {{TypeMove::Left, 3},      {TypeMove::LeftDown, 6}, {TypeMove::LeftUp, 0}, {TypeMove::Right, 5},
+                {TypeMove::RightDown, 8}, {TypeMove::RightUp, 2},  {TypeMove::Down, 7},   {TypeMove::Up, 1}};
+  for (const auto& target : around) {
+    std::vector<std::string> rows{"ddd", "ddd", "ddd"};
+    rows[target.neighbour / 3][target.neighbour % 3] = '.';
+    DiboTest::Board b(rows);
+    b.Use();
+    Script::Dibo::DiboContainer c;
+    c.rowTileNum = 3;
+    c.columnTileNum = 3;
+    c.nowIndex = 4;
+    for (const auto& facing : around) {
+      c.direct = facing.direction;
+      const bool expected = facing.direction == target.direction;
+      EXPECT_EQ(Script::Dibo::Digging::CanDig(c), expected)
+          << "undug " << target.neighbour << " facing " << facing.neighbour;
+      EXPECT_EQ(Script::Dibo::NgToggling::CanNgToggle(c), expected)
+          << "undug " << target.neighbour << " facing " << facing.neighbour;
+    }
+  }
+  Script::ValueManager::SetTileControllers(std::nullopt);
+}
