@@ -158,6 +158,8 @@ void GameObject::PropagateActivation(bool nowActive) {
 }
 
 GameObject& GameObject::CreateChild(std::string childName) {
+  // Room for a few at once: most objects have none or a handful.
+  if (children_.empty()) children_.reserve(4);
   children_.push_back(std::make_unique<GameObject>(scene_, std::move(childName), this));
   scene_.hookListDirty_ = true;
   return *children_.back();
@@ -186,6 +188,7 @@ GameObject* GameObject::Find(std::string_view objectName) const { return scene_.
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   ++componentsVersion_;
   scene_.hookListDirty_ = true;

@@ -126,12 +126,17 @@ class GameObject : public Pooled {
 
   template <class T>
   T* GetComponent() const {
+    // Whether a cast succeeds depends only on the component's own type, so the last type that
+    // was not a T is remembered: a miss on it then costs a pointer compare, not name compares.
+    static thread_local const std::type_info* notT = nullptr;
     for (auto& c : components_) {
       Component* p = c.get();
-      // The exact type is one pointer compare; a cast that fails costs name compares.
+      const std::type_info* type = &typeid(*p);
       if constexpr (requires { static_cast<T*>(p); })
-        if (&typeid(*p) == &typeid(T)) return static_cast<T*>(p);
+        if (type == &typeid(T)) return static_cast<T*>(p);
+      if (type == notT) continue;
       if (auto* t = dynamic_cast<T*>(p)) return t;
+      notT = type;
     }
     return nullptr;
   }

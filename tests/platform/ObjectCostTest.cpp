@@ -102,6 +102,38 @@ TEST(AnimationTable, SharedTableIsNotCopiedAndFillingOneAnimatorCopiesOnlyForIt)
   EXPECT_EQ(az.states.size(), 2u);
 }
 
+struct Speaking {
+  virtual ~Speaking() = default;
+  virtual int Word() const = 0;
+};
+struct Parrot : Component, Speaking {
+  int Word() const override { return 7; }
+};
+struct FastAnimator : Animator {};
+
+// The lookup finds exact types at once and remembers misses; derived types and interfaces must
+// still be found, in component order, whatever was asked before.
+TEST(GameObject, GetComponentFindsDerivedTypesAndInterfacesAfterMisses) {
+  Scene scene("S");
+  GameObject& a = scene.CreateObject("A");
+  a.AddComponent<Sprite>();
+  FastAnimator& fast = a.AddComponent<FastAnimator>();
+  Animator& plain = a.AddComponent<Animator>();
+  GameObject& b = scene.CreateObject("B");
+  b.AddComponent<Sprite>();
+  Parrot& parrot = b.AddComponent<Parrot>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(a.GetComponent<Animator>(), &fast);  // the first one that is an Animator
+    EXPECT_EQ(a.GetComponent<FastAnimator>(), &fast);
+    EXPECT_EQ(b.GetComponent<Animator>(), nullptr);
+    EXPECT_EQ(b.GetComponent<Speaking>(), static_cast<Speaking*>(&parrot));
+    EXPECT_EQ(a.GetComponent<Speaking>(), nullptr);
+    EXPECT_EQ(b.GetComponent<Parrot>(), &parrot);
+    EXPECT_NE(b.GetComponent<Component>(), nullptr);
+  }
+  EXPECT_EQ(a.GetComponentsInChildren<Animator>(), (std::vector<Animator*>{&fast, &plain}));
+}
+
 TEST(Animator, DrawsOnTheSpriteThatIsThereNowAfterSpritesComeAndGo) {
   Scene scene("S");
   GameObject& o = scene.CreateObject("O");
