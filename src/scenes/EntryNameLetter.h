@@ -1,4 +1,5 @@
 #pragma once
+#include <stdexcept>
 #include <string>
 
 namespace Script {
@@ -18,6 +19,21 @@ struct EntryNameLetter {
   // A stored name as four letter codes; anything but "A".."Z" and "_" reads as "A", so a damaged
   // store never puts a letter outside the ring.
   static int LetterAt(const std::string& name, size_t position);
+  // One of the four per-position fields (letters or their labels) a name editor keeps.
+  template <class T>
+  static T& Pick(int position, T& first, T& second, T& third, T& fourth) {
+    switch (position) {
+      case 0:
+        return first;
+      case 1:
+        return second;
+      case 2:
+        return third;
+      case 3:
+        return fourth;
+    }
+    throw std::out_of_range("position");
+  }
 };
 
 }  // namespace Script

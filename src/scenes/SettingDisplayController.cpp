@@ -19,22 +19,11 @@ int SettingDisplayController::GetPrevValue(int nowValue) {
 }
 
 int& SettingDisplayController::Letter(int position) {
-  switch (position) {
-    case 0:
-      return _entryName0;
-    case 1:
-      return _entryName1;
-    case 2:
-      return _entryName2;
-    case 3:
-      return _entryName3;
-  }
-  throw std::out_of_range("position");
+  return EntryNameLetter::Pick(position, _entryName0, _entryName1, _entryName2, _entryName3);
 }
 
 Engine::TextLabel& SettingDisplayController::LetterText(int position) {
-  Engine::TextLabel* labels[] = {entryName0Text, entryName1Text, entryName2Text, entryName3Text};
-  return *labels[position];
+  return *EntryNameLetter::Pick(position, entryName0Text, entryName1Text, entryName2Text, entryName3Text);
 }
 
 void SettingDisplayController::ShowLetters() {
