@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordsStore.h"
 #include "content/Content.h"
 #include "core/SaveKeyDefine.h"
 #include "core/ValueManager.h"
@@ -42,7 +43,7 @@ struct FlakyService {
   std::string cutPath;
   int cuts = 0;
   int frames = 8;
-  std::vector<nlohmann::json> records;
+  RecordsStore store;
 
   Engine::FakeHttpClient::Answer Handle(const Engine::HttpRequest& r) {
     Engine::FakeHttpClient::Answer a;
@@ -52,21 +53,10 @@ struct FlakyService {
     if (has("Prod/isCurrentVersion")) {
       a.text = "{\"result\":true}";
     } else if (has("Prod/putClear")) {
-      if (!cut) {
-        nlohmann::json record = nlohmann::json::parse(r.body);
-        record["DataId"] = "d" + std::to_string(records.size());
-        record["Timestamp"] = 1;
-        records.push_back(record);
-      }
+      if (!cut) store.Keep(r.body);
       a.text = "{\"result\":true,\"DataId\":\"d0\"}";
     } else if (has("Prod/queryAll") || has("Prod/queryUser")) {
-      const int level = std::stoi(r.url.substr(r.url.find("Level=") + 6));
-      const auto user = r.url.find("UserId=");
-      nlohmann::json list = nlohmann::json::array();
-      for (auto& rec : records)
-        if (rec["Level"] == level && (user == std::string::npos || rec["UserId"] == r.url.substr(user + 7)))
-          list.push_back(rec);
-      a.text = nlohmann::json{{"result", list}}.dump();
+      a.text = store.Query(r.url);
     } else {
       a.status = 404;
     }
@@ -224,7 +214,7 @@ const CutCase CUT_CASES[] = {
      "Popup", "Resend",
      [](GameFaultsTest& t) {
        return t.TextOf("Status") == Script::ClearScene::ClearSceneController::SEND_REQUEST_COMPLETE_TEXT &&
-              t.service.records.size() == 2;
+              t.service.store.records.size() == 2;
      }},
 };
 
@@ -240,14 +230,14 @@ TEST_P(NetworkCutTest, ShowsThePopupAndTheRetryGetsThrough) {
   store.SetString(Keys::USER_ID, PLAYER);
   store.SetString(Keys::ENTRY_NAME, "DIBO");
   Start(store);
-  service.records.push_back(nlohmann::json{{"DataId", "d0"},
-                                           {"Level", 4},
-                                           {"UserId", PLAYER},
-                                           {"EntryName", "DIBO"},
-                                           {"RecordFrame", 4000},
-                                           {"InvadeNum", 12},
-                                           {"Version", "1.0.0"},
-                                           {"Timestamp", 1}});
+  service.store.records.push_back(nlohmann::json{{"DataId", "d0"},
+                                                 {"Level", 4},
+                                                 {"UserId", PLAYER},
+                                                 {"EntryName", "DIBO"},
+                                                 {"RecordFrame", 4000},
+                                                 {"InvadeNum", 12},
+                                                 {"Version", "1.0.0"},
+                                                 {"Timestamp", 1}});
   service.cutPath = c.path;
   service.cuts = 1;
 
@@ -334,8 +324,8 @@ TEST_F(GameFaultsTest, FullDiskKeepsTheOldStoreWhileTheGameGoesOnAndSaysSoOnce) 
     runtime->Scenes().Load("Clear");
     ASSERT_TRUE(StepUntil(
         [&] { return TextOf("Status") == Script::ClearScene::ClearSceneController::SEND_REQUEST_COMPLETE_TEXT; }));
-    ASSERT_EQ(service.records.size(), 1u);
-    EXPECT_EQ(service.records[0]["UserId"], PLAYER);
+    ASSERT_EQ(service.store.records.size(), 1u);
+    EXPECT_EQ(service.store.records[0]["UserId"], PLAYER);
     TapAt(Engine::Vec2{67, 200});
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Menu"; }));
     Step(30);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordsStore.h"
 #include "content/Content.h"
 #include "core/SaveKeyDefine.h"
 #include "core/ValueManager.h"
@@ -29,7 +30,7 @@ struct RecordsService {
   bool up = true;
   bool current = true;
   int failPuts = 0;  // the next puts answer 500
-  std::vector<nlohmann::json> records;
+  RecordsStore store;
 
   Engine::FakeHttpClient::Answer Handle(const Engine::HttpRequest& r) {
     Engine::FakeHttpClient::Answer a;
@@ -48,19 +49,10 @@ struct RecordsService {
         a.text = "{\"error\":\"storage\"}";
         return a;
       }
-      nlohmann::json record = nlohmann::json::parse(r.body);
-      record["DataId"] = "d" + std::to_string(records.size());
-      record["Timestamp"] = 1;
-      records.push_back(record);
+      store.Keep(r.body);
       a.text = "{\"result\":true}";
     } else if (has("Prod/queryAll") || has("Prod/queryUser")) {
-      const auto level = std::stoi(r.url.substr(r.url.find("Level=") + 6));
-      const auto user = r.url.find("UserId=");
-      nlohmann::json list = nlohmann::json::array();
-      for (auto& rec : records)
-        if (rec["Level"] == level && (user == std::string::npos || rec["UserId"] == r.url.substr(user + 7)))
-          list.push_back(rec);
-      a.text = nlohmann::json{{"result", list}}.dump();
+      a.text = store.Query(r.url);
     } else {
       a.status = 404;
     }
@@ -298,10 +290,10 @@ TEST_F(FrontScenesTest, ClearedRunPostsItsRecordWhichBothBoardsThenShow) {
   for (int i = 0; i < 42; ++i) ValueManager::IncreaseInvadeNum();
   runtime.Scenes().Load("Clear");
   Step(2);
-  ASSERT_EQ(service.records.size(), 1u);
-  EXPECT_EQ(service.records[0]["EntryName"], "DIBO");
-  EXPECT_EQ(service.records[0]["Level"], 3);
-  EXPECT_EQ(service.records[0]["RecordFrame"], 3665 * 50);
+  ASSERT_EQ(service.store.records.size(), 1u);
+  EXPECT_EQ(service.store.records[0]["EntryName"], "DIBO");
+  EXPECT_EQ(service.store.records[0]["Level"], 3);
+  EXPECT_EQ(service.store.records[0]["RecordFrame"], 3665 * 50);
   EXPECT_EQ(store.GetInt(Keys::CLEAR_HARD), 1);
   EXPECT_TRUE(IsShown("Notify"));
   TapAt(Engine::Vec2{67, 200});
@@ -349,7 +341,7 @@ TEST_F(FrontScenesTest, FailedClearRecordOffersResendAndGiveUp) {
   Tap("Resend");
   Step(2);
   EXPECT_FALSE(IsShown("Popup"));
-  ASSERT_EQ(service.records.size(), 1u);
+  ASSERT_EQ(service.store.records.size(), 1u);
   TapAt(Engine::Vec2{67, 200});
   ASSERT_TRUE(StepUntilScene("Menu"));
 
@@ -362,7 +354,7 @@ TEST_F(FrontScenesTest, FailedClearRecordOffersResendAndGiveUp) {
   EXPECT_FALSE(IsShown("Popup"));
   TapAt(Engine::Vec2{67, 200});
   ASSERT_TRUE(StepUntilScene("Menu"));
-  EXPECT_EQ(service.records.size(), 1u);
+  EXPECT_EQ(service.store.records.size(), 1u);
 }
 
 }  // namespace
