@@ -25,18 +25,16 @@ class Offscreen {
  public:
   Offscreen(int w, int h) {
     SDL_Init(0);
-    TTF_Init();
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     renderer_ = SDL_CreateSoftwareRenderer(surface_.get());
-    font_ = TTF_OpenFont(TestFontPath().c_str(), 8);
-    draw_ = std::make_unique<Frontend::Renderer>(renderer_, font_);
+    font_ = std::make_unique<Frontend::PixelFont>(TestFontPath(), 8);
+    draw_ = std::make_unique<Frontend::Renderer>(renderer_, font_.get());
   }
   ~Offscreen() {
     draw_.reset();
-    if (font_) TTF_CloseFont(font_);
+    font_.reset();
     SDL_DestroyRenderer(renderer_);
     surface_.reset();
-    TTF_Quit();
     SDL_Quit();
   }
   bool Ready() const { return renderer_ && font_; }
@@ -50,7 +48,7 @@ class Offscreen {
  private:
   Frontend::SurfacePtr surface_;
   SDL_Renderer* renderer_ = nullptr;
-  TTF_Font* font_ = nullptr;
+  std::unique_ptr<Frontend::PixelFont> font_;
   std::unique_ptr<Frontend::Renderer> draw_;
 };
 

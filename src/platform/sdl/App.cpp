@@ -1,8 +1,6 @@
 #include "platform/sdl/App.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +16,7 @@
 #include "platform/Time.h"
 #include "platform/sdl/GlProbeCache.h"
 #include "platform/sdl/InputMap.h"
+#include "platform/sdl/PixelFont.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #ifdef __EMSCRIPTEN__
@@ -144,11 +143,32 @@ struct SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
-struct TtfSession {
-  TtfSession() {
-    if (TTF_Init() != 0) throw StartupError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+// LC_ALL=C while it lives, for the library code that reads the locale from the environment; the
+// old value comes back afterwards.
+class ScopedCLocale {
+ public:
+  ScopedCLocale() {
+#ifndef __EMSCRIPTEN__
+    const char* old = std::getenv("LC_ALL");
+    if (old) old_ = old;
+    hadOld_ = old != nullptr;
+    setenv("LC_ALL", "C", 1);
+#endif
   }
-  ~TtfSession() { TTF_Quit(); }
+  ~ScopedCLocale() {
+#ifndef __EMSCRIPTEN__
+    if (hadOld_)
+      setenv("LC_ALL", old_.c_str(), 1);
+    else
+      unsetenv("LC_ALL");
+#endif
+  }
+  ScopedCLocale(const ScopedCLocale&) = delete;
+  ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
+ private:
+  std::string old_;
+  bool hadOld_ = false;
 };
 
 std::filesystem::path ResolveFont(const std::filesystem::path& configured) {
@@ -162,8 +182,7 @@ std::filesystem::path ResolveFont(const std::filesystem::path& configured) {
 struct App::Impl {
   AppConfig config;
   std::optional<SdlSession> sdl;
-  std::optional<TtfSession> ttf;
-  TTF_Font* font = nullptr;
+  std::unique_ptr<PixelFont> font;
   SDL_Window* window = nullptr;
   SurfacePtr offscreenSurface;
   SDL_Renderer* renderer = nullptr;
@@ -236,9 +255,7 @@ App::Impl::~Impl() {
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   offscreenSurface.reset();
-  if (font) TTF_CloseFont(font);
-  ttf.reset();
-  IMG_Quit();
+  font.reset();
   sdl.reset();
 }
 
@@ -250,10 +267,11 @@ void App::Impl::OpenFont() {
                        (path.empty() ? std::string() : " at " + path.string()) +
                        ": install the Debian package fonts-misaki (scripts/bootstrap does) or point DIBO_FONT "
                        "at misaki_gothic.ttf");
-  ttf.emplace();
-  font = TTF_OpenFont(path.string().c_str(), FONT_PIXELS);
-  if (!font) throw StartupError("cannot open the font " + path.string() + ": " + TTF_GetError());
-  TTF_SetFontHinting(font, TTF_HINTING_MONO);
+  try {
+    font = std::make_unique<PixelFont>(path, FONT_PIXELS);
+  } catch (const std::runtime_error& e) {
+    throw StartupError(e.what());
+  }
 }
 
 void App::Impl::OpenOffscreen() {
@@ -275,7 +293,13 @@ void App::Impl::OpenWindow() {
   const std::filesystem::path probeCache = GlProbeCacheFile();
   const std::string probeKey = GlProbeKey();
   GlKind gl = ProbeOpenGl(probeCache, probeKey);
-  sdl.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  {
+    // The game reads keys, never typed text, so X's input method is of no use to it; SDL opens
+    // one in the user's locale, parsing that locale's whole compose table (about 10 ms of every
+    // start). In the C locale there is none to parse.
+    ScopedCLocale cLocale;
+    sdl.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  }
   if (config.fitToDisplay) FitToDisplay();
   window = SDL_CreateWindow("Dibo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.screenWidth,
                             config.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -331,7 +355,7 @@ void App::Impl::Start() {
   if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
       (SDL_BITSPERPIXEL(format) != 24 && SDL_BITSPERPIXEL(format) != 32))
     format = SDL_PIXELFORMAT_ARGB8888;
-  draw = std::make_unique<Renderer>(renderer, font, format);
+  draw = std::make_unique<Renderer>(renderer, font.get(), format);
   UpdateScreenSize();
 
 #ifndef __EMSCRIPTEN__

@@ -1,11 +1,10 @@
 #include "platform/sdl/Renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Application.h"
+#include "platform/sdl/ImageFiles.h"
 
 namespace Frontend {
 
@@ -49,7 +48,7 @@ Placement PlaceTarget(int screenWidth, int screenHeight, int targetWidth, int ta
   return p;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, TTF_Font* font, Uint32 targetFormat)
+Renderer::Renderer(SDL_Renderer* renderer, PixelFont* font, Uint32 targetFormat)
     : renderer_(renderer), font_(font), targetFormat_(targetFormat) {}
 
 Renderer::~Renderer() = default;
@@ -164,15 +163,18 @@ SDL_Texture* Renderer::ImageTexture(const Engine::Image* image) {
   if (!image) return nullptr;
   auto it = images_.find(image);
   if (it != images_.end()) return it->second.get();
-  SurfacePtr s(image->xpm ? IMG_ReadXPMFromArray(const_cast<char**>(image->xpm)) : nullptr);
+  std::string why;
+  SurfacePtr s(DecodeXpm(image->xpm, why));
   TexturePtr t;
-  if (s) t.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+  if (s) {
+    t.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+    if (!t) why = SDL_GetError();
+  }
   if (t) {
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeNearest);
   } else {
-    Engine::Application::Log(std::string("cannot decode image ") + (image->name ? image->name : "?") + ": " +
-                             SDL_GetError());
+    Engine::Application::Log(std::string("cannot decode image ") + (image->name ? image->name : "?") + ": " + why);
   }
   // A failure is cached too, so the log line appears once.
   return images_.emplace(image, std::move(t)).first->second.get();
@@ -191,17 +193,8 @@ Renderer::TextEntry* Renderer::Text(const std::string& text, int wrapWidth, Engi
     return &it->second;
   }
   // Rendered once in white; colours come from the texture's colour modulation.
-  const SDL_Color white{255, 255, 255, 255};
-  SurfacePtr s;
-  if (wrapped) {
-    int a = align == Engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-            : align == Engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                : TTF_WRAPPED_ALIGN_CENTER;
-    TTF_SetFontWrappedAlign(font_, a);
-    s.reset(TTF_RenderUTF8_Solid_Wrapped(font_, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth))));
-  } else {
-    s.reset(TTF_RenderUTF8_Solid(font_, text.c_str(), white));
-  }
+  if (!font_) return nullptr;
+  SurfacePtr s(font_->Render(text, wrapped ? std::max(0, wrapWidth) : 0, align));
   if (!s) return nullptr;
   TextEntry e;
   e.width = s->w;
@@ -338,8 +331,9 @@ bool Renderer::SavePng(const std::filesystem::path& file, int scale) {
   }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (IMG_SavePNG(s.get(), file.string().c_str()) != 0) {
-    Engine::Application::Log("cannot write " + file.string() + ": " + IMG_GetError());
+  std::string why;
+  if (!WritePng(s.get(), file, why)) {
+    Engine::Application::Log("cannot write " + file.string() + ": " + why);
     return false;
   }
   return true;

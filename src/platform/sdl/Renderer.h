@@ -1,6 +1,5 @@
 #pragma once
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/sdl/PixelFont.h"
 
 namespace Frontend {
 
@@ -33,7 +33,7 @@ class Renderer {
  public:
   // `targetFormat`: the render target's pixel format. The output's own format lets a software
   // renderer scale the target up with a plain copy instead of converting every pixel.
-  Renderer(SDL_Renderer* renderer, TTF_Font* font, Uint32 targetFormat = SDL_PIXELFORMAT_ARGB8888);
+  Renderer(SDL_Renderer* renderer, PixelFont* font, Uint32 targetFormat = SDL_PIXELFORMAT_ARGB8888);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -74,7 +74,7 @@ class Renderer {
   void TrimTextCache();
 
   SDL_Renderer* renderer_;
-  TTF_Font* font_;
+  PixelFont* font_;
   TexturePtr target_;
   Uint32 targetFormat_;
   int targetWidth_ = 0, targetHeight_ = 0;
