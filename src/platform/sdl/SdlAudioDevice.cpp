@@ -3,115 +3,175 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "platform/Application.h"
 
 namespace Frontend {
 
 namespace {
-constexpr int FIRST_CHANNELS = 16;
 constexpr int DEVICE_RATE = 22050;  // the clips' own rate, so most need no resampling
-constexpr int DEVICE_BUFFER = 1024;
+constexpr Uint16 DEVICE_BUFFER = 1024;
+constexpr int32_t FULL_GAIN = 1 << 16;
+constexpr size_t MIX_CHUNK = 512;  // frames summed at a time, in a buffer on the stack
+
+int32_t GainOf(float volume) {
+  if (!(volume > 0.0f)) return 0;  // also NaN
+  if (volume >= 1.0f) return FULL_GAIN;
+  return static_cast<int32_t>(std::lround(volume * FULL_GAIN));
+}
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(DEVICE_RATE, AUDIO_S16SYS, 1, DEVICE_BUFFER) != 0) {
-    Engine::Application::Log(std::string("no audio device, running silent: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(frequency, format, channels));
+Mixer::Mixer(size_t idleFrames) : idleFrames_(idleFrames) {}
+
+void Mixer::PruneEnded() {
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.ended; }),
+                voices_.end());
 }
 
-SdlAudioDevice::SdlAudioDevice(int frequency, Uint16 format, int channels)
-    : frequency_(frequency), format_(format), channels_(channels) {
-  channelVoice_.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
+void Mixer::Play(uint64_t voice, Samples samples, bool loop, float volume) {
+  if (!samples || samples->empty()) {
+    Stop(voice);
+    return;
+  }
+  Voice fresh{voice, std::move(samples), 0, GainOf(volume), loop, false};
+  std::lock_guard<std::mutex> lock(mutex_);
+  PruneEnded();
+  auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+  if (it != voices_.end())
+    *it = std::move(fresh);
+  else
+    voices_.push_back(std::move(fresh));
+}
+
+void Mixer::Stop(uint64_t voice) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  PruneEnded();
+  voices_.erase(
+      std::remove_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; }),
+      voices_.end());
+}
+
+bool Mixer::IsPlaying(uint64_t voice) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice && !v.ended; });
+}
+
+bool Mixer::Mix(int16_t* out, size_t frames) {
+  // Mixing under the lock keeps it simple; a buffer of a few voices takes microseconds.
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.ended; })) {
+    std::memset(out, 0, frames * sizeof(int16_t));
+    framesSilent_ = std::min(idleFrames_, framesSilent_ + frames);
+    return framesSilent_ < idleFrames_;
+  }
+  framesSilent_ = 0;
+  int32_t sum[MIX_CHUNK];
+  for (size_t done = 0; done < frames;) {
+    size_t count = std::min(MIX_CHUNK, frames - done);
+    std::fill(sum, sum + count, 0);
+    for (Voice& v : voices_) {
+      const std::vector<int16_t>& s = *v.samples;
+      for (size_t n = 0; n < count && !v.ended;) {
+        size_t take = std::min(count - n, s.size() - v.position);
+        // 16-bit samples times a gain of at most 2^16 fit in int32.
+        for (size_t i = 0; i < take; ++i) sum[n + i] += (int32_t{s[v.position + i]} * v.gain) >> 16;
+        n += take;
+        v.position += take;
+        if (v.position == s.size()) {
+          if (v.loop)
+            v.position = 0;
+          else
+            v.ended = true;
+        }
+      }
+    }
+    for (size_t i = 0; i < count; ++i) out[done + i] = static_cast<int16_t>(std::clamp(sum[i], -32768, 32767));
+    done += count;
+  }
+  return true;
+}
+
+std::vector<int16_t> Mixer::Resample(const std::vector<int16_t>& samples, int fromRate, int toRate) {
+  if (fromRate <= 0 || toRate <= 0) throw std::logic_error("Resample: rates must be positive");
+  if (samples.empty() || fromRate == toRate) return samples;
+  const int64_t from = fromRate, to = toRate, n = static_cast<int64_t>(samples.size());
+  const int64_t length = std::max<int64_t>(1, (n * to + from / 2) / from);
+  std::vector<int16_t> out(static_cast<size_t>(length));
+  for (int64_t i = 0; i < length; ++i) {
+    // Output sample i sits at source position i * from / to: k plus rem / to of the way to k + 1.
+    int64_t at = i * from;
+    int64_t k = std::min(at / to, n - 1);
+    int64_t rem = at / to < n - 1 ? at % to : 0;
+    int64_t a = samples[static_cast<size_t>(k)];
+    int64_t b = samples[static_cast<size_t>(std::min(k + 1, n - 1))];
+    out[static_cast<size_t>(i)] = static_cast<int16_t>(a + (b - a) * rem / to);
+  }
+  return out;
+}
+
+SdlAudioDevice::SdlAudioDevice() : rate_(DEVICE_RATE), mixer_(static_cast<size_t>(DEVICE_RATE)) {}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Engine::Application::Log(std::string("no audio device, running silent: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudioDevice> audio(new SdlAudioDevice());
+  SDL_AudioSpec want{};
+  want.freq = DEVICE_RATE;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = DEVICE_BUFFER;
+  want.callback = &SdlAudioDevice::Fill;
+  want.userdata = audio.get();
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts our format to the hardware's, so clips are mixed as they are.
+  // The device opens paused; the first Play starts it.
+  audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio->device_ == 0) {
+    Engine::Application::Log(std::string("no audio device, running silent: ") + SDL_GetError());
+    return nullptr;  // the destructor leaves the audio subsystem
+  }
+  audio->rate_ = have.freq;
+  return audio;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  Mix_HaltChannel(-1);
-  for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
-  Mix_CloseAudio();
+  if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudioDevice::ChunkFor(const Engine::AudioClip& clip) {
-  auto it = chunks_.find(&clip);
-  if (it != chunks_.end() && it->second.sampleCount == clip.samples.size()) return it->second.chunk;
-  if (it != chunks_.end()) {
-    Mix_FreeChunk(it->second.chunk);
-    chunks_.erase(it);
-  }
-  if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, static_cast<Uint8>(channels_), frequency_) <
-      0) {
-    Engine::Application::Log("cannot convert clip " + clip.name + ": " + SDL_GetError());
-    return nullptr;
-  }
-  Chunk c;
-  size_t bytes = clip.samples.size() * sizeof(int16_t);
-  c.data.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-  std::memcpy(c.data.data(), clip.samples.data(), bytes);
-  size_t length = bytes;
-  if (cvt.needed) {
-    cvt.buf = c.data.data();
-    cvt.len = static_cast<int>(bytes);
-    if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-    length = static_cast<size_t>(cvt.len_cvt);
-  }
-  c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(length));
-  if (!c.chunk) return nullptr;
-  c.sampleCount = clip.samples.size();
-  return chunks_.emplace(&clip, std::move(c)).first->second.chunk;
+void SdlAudioDevice::Fill(void* self, Uint8* stream, int bytes) {
+  auto* audio = static_cast<SdlAudioDevice*>(self);
+  // SDL calls this with the device locked; pausing from here takes no second lock, and a Play that
+  // raced this call unpauses only after it returns, so no new voice is left waiting.
+  if (!audio->mixer_.Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t)))
+    SDL_PauseAudioDevice(audio->device_, 1);
 }
 
-int SdlAudioDevice::FreeChannel() {
-  for (size_t ch = 0; ch < channelVoice_.size(); ++ch) {
-    int c = static_cast<int>(ch);
-    if (channelVoice_[ch] == 0 || !Mix_Playing(c)) {
-      if (channelVoice_[ch] != 0) voiceChannel_.erase(channelVoice_[ch]);
-      channelVoice_[ch] = 0;
-      return c;
-    }
-  }
-  int before = static_cast<int>(channelVoice_.size());
-  channelVoice_.assign(static_cast<size_t>(Mix_AllocateChannels(before * 2)), 0);
-  // Assigning resets the owners; keep the ones still playing.
-  for (auto& [voice, ch] : voiceChannel_) channelVoice_[static_cast<size_t>(ch)] = voice;
-  return before;
+Mixer::Samples SdlAudioDevice::SamplesFor(const Engine::AudioClip& clip) {
+  auto it = prepared_.find(&clip);
+  if (it != prepared_.end() && it->second.sourceCount == clip.samples.size()) return it->second.samples;
+  if (it != prepared_.end()) prepared_.erase(it);  // a voice still playing the old samples keeps them
+  if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+  Prepared p;
+  // A copy even at the device's rate: the clip may change while the audio thread reads.
+  p.samples = std::make_shared<const std::vector<int16_t>>(Mixer::Resample(clip.samples, clip.sampleRate, rate_));
+  p.sourceCount = clip.samples.size();
+  return prepared_.emplace(&clip, std::move(p)).first->second.samples;
 }
 
 void SdlAudioDevice::Play(uint64_t voice, const Engine::AudioClip& clip, bool loop, float volume) {
-  Mix_Chunk* chunk = ChunkFor(clip);
-  auto it = voiceChannel_.find(voice);
-  int ch = -1;
-  if (it != voiceChannel_.end()) {
-    ch = it->second;
-    Mix_HaltChannel(ch);  // a restart cuts only this source
-  }
-  if (!chunk) return;
-  if (ch < 0) ch = FreeChannel();
-  voiceChannel_[voice] = ch;
-  channelVoice_[static_cast<size_t>(ch)] = voice;
-  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-  Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+  mixer_.Play(voice, SamplesFor(clip), loop, volume);
+  // Unconditional: it waits for a callback in progress, which may be pausing the device right now.
+  // A paused device keeps its stream running, so starting again adds no delay.
+  SDL_PauseAudioDevice(device_, 0);
 }
 
-void SdlAudioDevice::Stop(uint64_t voice) {
-  auto it = voiceChannel_.find(voice);
-  if (it == voiceChannel_.end()) return;
-  Mix_HaltChannel(it->second);
-  channelVoice_[static_cast<size_t>(it->second)] = 0;
-  voiceChannel_.erase(it);
-}
+void SdlAudioDevice::Stop(uint64_t voice) { mixer_.Stop(voice); }
 
-bool SdlAudioDevice::IsPlaying(uint64_t voice) const {
-  auto it = voiceChannel_.find(voice);
-  return it != voiceChannel_.end() && Mix_Playing(it->second) != 0;
-}
+bool SdlAudioDevice::IsPlaying(uint64_t voice) const { return mixer_.IsPlaying(voice); }
 
 }  // namespace Frontend

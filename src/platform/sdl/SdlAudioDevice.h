@@ -1,8 +1,10 @@
 #pragma once
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -10,8 +12,53 @@
 
 namespace Frontend {
 
-// Plays the game's synthesised clips through SDL_mixer, one mixer channel per voice; channels
-// are added when every one is busy. Clips are converted to the device format once.
+// Sums the playing voices into one 16-bit mono stream at a single rate. The game only plays its own
+// synthesised clips, already 16-bit mono, so this is all the mixing it needs: no decoders, no format
+// conversion. Safe to drive from two threads: the game's thread starts and stops voices while the
+// audio thread calls Mix.
+class Mixer {
+ public:
+  using Samples = std::shared_ptr<const std::vector<int16_t>>;
+
+  // `idleFrames`: after this many frames with nothing playing, Mix reports the mixer idle.
+  explicit Mixer(size_t idleFrames);
+
+  // Starts `voice` from its first sample, cutting whatever that voice played before (only that one).
+  // Volume is clamped to 0..1. Empty samples just stop the voice.
+  void Play(uint64_t voice, Samples samples, bool loop, float volume);
+  void Stop(uint64_t voice);
+  bool IsPlaying(uint64_t voice) const;
+
+  // Writes `frames` mixed samples to `out`, clamped to the int16 range. False once nothing has
+  // played for `idleFrames` frames in a row, so the caller may stop asking.
+  bool Mix(int16_t* out, size_t frames);
+
+  // Linear resampling of a clip from `fromRate` to `toRate`; the length scales with the rates, so the
+  // clip lasts as long as before. Throws std::logic_error unless both rates are positive.
+  static std::vector<int16_t> Resample(const std::vector<int16_t>& samples, int fromRate, int toRate);
+
+ private:
+  struct Voice {
+    uint64_t id;
+    Samples samples;
+    size_t position;
+    int32_t gain;  // 1/65536 steps: 65536 plays the clip as it is
+    bool loop;
+    bool ended;
+  };
+  // Drops the voices that ended, with mutex_ held. Only the game's thread does this, so the audio
+  // thread never frees a clip.
+  void PruneEnded();
+
+  mutable std::mutex mutex_;
+  std::vector<Voice> voices_;
+  size_t idleFrames_;
+  size_t framesSilent_ = 0;
+};
+
+// Plays the game's clips on SDL's plain audio device, mixing them itself in the device's callback
+// (see Mixer). The device runs at the clips' own rate in their own format and SDL converts to what
+// the hardware wants; it pauses once nothing has played for a second.
 class SdlAudioDevice : public Engine::AudioDevice {
  public:
   // Null (with one log line) when no audio device can be opened: the game then runs silent.
@@ -25,21 +72,19 @@ class SdlAudioDevice : public Engine::AudioDevice {
   bool IsPlaying(uint64_t voice) const override;
 
  private:
-  SdlAudioDevice(int frequency, Uint16 format, int channels);
-  struct Chunk {
-    std::vector<Uint8> data;
-    Mix_Chunk* chunk = nullptr;
-    size_t sampleCount = 0;
-  };
-  Mix_Chunk* ChunkFor(const Engine::AudioClip& clip);
-  int FreeChannel();
+  SdlAudioDevice();
+  static void Fill(void* self, Uint8* stream, int bytes);
+  // The clip's samples at the device rate, read once and again only when the clip changed size.
+  Mixer::Samples SamplesFor(const Engine::AudioClip& clip);
 
-  int frequency_;
-  Uint16 format_;
-  int channels_;
-  std::unordered_map<const Engine::AudioClip*, Chunk> chunks_;
-  std::unordered_map<uint64_t, int> voiceChannel_;
-  std::vector<uint64_t> channelVoice_;  // 0: unused
+  struct Prepared {
+    Mixer::Samples samples;
+    size_t sourceCount = 0;
+  };
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 0;
+  Mixer mixer_;
+  std::unordered_map<const Engine::AudioClip*, Prepared> prepared_;
 };
 
 }  // namespace Frontend
