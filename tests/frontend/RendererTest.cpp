@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "frontend/Pixels.h"
 #include "platform/sdl/Renderer.h"
@@ -243,4 +244,60 @@ TEST(Renderer, TextCacheStaysBoundedWhenTextsKeepChanging) {
     o.Show(list, 1);
   }
   EXPECT_LE(o.Draw().CachedTexts(), 300u);
+}
+
+namespace {
+
+const char* const kChecker[] = {"4 4 3 1", "  c None", "a c #ffd94a", "b c #2f6fa3", "ab a", "ba b", "a  a", "bbbb"};
+const Engine::Image kCheckerImage{"checker", kChecker};
+
+DrawCommand Picture(float x, float y, float alpha = 1) {
+  DrawCommand c;
+  c.kind = Kind::Image;
+  c.image = &kCheckerImage;
+  c.dest = Rect{x, y, 8, 8};
+  c.color = Color{1, 1, 1, alpha};
+  return c;
+}
+
+}  // namespace
+
+TEST(Renderer, RedrawingOnlyWhatChangedShowsWhatAFullDrawShows) {
+  // Each step changes the last list a little; the screen drawn step by step must equal the
+  // screen of the final list drawn from nothing, pixel for pixel.
+  auto base = List(135, 240);
+  base.commands = {Fill(Rect{0, 0, 135, 40}, INK), Picture(10, 10), Text("12:34", 100, 20, Engine::TextAlign::Right),
+                   Picture(60, 100), Fill(Rect{50, 90, 30, 30}, RED)};
+  base.commands.back().color.a = 0.5f;
+  std::vector<std::function<void(DrawList&)>> steps = {
+      [](DrawList& l) { l.commands[1].dest.x += 3; },                    // a sprite moves
+      [](DrawList& l) { l.commands[2].text = "12:35"; },                 // a clock ticks
+      [](DrawList& l) { l.commands[3].color.a = 0.25f; },                // a picture fades under a veil
+      [](DrawList& l) { l.commands.erase(l.commands.begin() + 1); },     // one goes away
+      [](DrawList& l) { l.commands.insert(l.commands.begin() + 1, Picture(120, 200)); },  // one comes
+      [](DrawList& l) { l.commands[2].outline = true; },                 // an outline appears
+      [](DrawList& l) { l.commands[0].dest.y = 230; },                   // a band jumps far
+      [](DrawList& l) {                                                  // the iris closes in
+        DrawCommand iris;
+        iris.kind = Kind::Iris;
+        iris.dest = Rect{60, 100, 20, 0};
+        iris.color = Color::Hex(INK);
+        l.commands.push_back(iris);
+      },
+      [](DrawList& l) { l.commands.back().dest.width = 12; },
+      [](DrawList& l) { l.background = Color::Hex(GOLD); },  // everything
+  };
+  Offscreen stepwise(540, 960);
+  ASSERT_TRUE(stepwise.Ready());
+  DrawList list = base;
+  stepwise.Show(list, 4);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    steps[i](list);
+    stepwise.Show(list, 4);
+    Offscreen fresh(540, 960);
+    fresh.Show(list, 4);
+    for (int y = 0; y < 960; y += 2)
+      for (int x = 0; x < 540; x += 2) ASSERT_EQ(stepwise.Screen(x, y), fresh.Screen(x, y)) << x << "," << y;
+  }
 }

@@ -14,6 +14,9 @@ namespace {
 // so a clock that changes every second cannot grow it without bound.
 constexpr size_t TEXT_CACHE_LIMIT = 256;
 
+// Changed areas drawn one by one; more than this and the whole target is drawn again.
+constexpr size_t MAX_DAMAGE_RECTS = 8;
+
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -49,7 +52,12 @@ Placement PlaceTarget(int screenWidth, int screenHeight, int targetWidth, int ta
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, PixelFont* font, Uint32 targetFormat)
-    : renderer_(renderer), font_(font), targetFormat_(targetFormat) {}
+    : renderer_(renderer), font_(font), targetFormat_(targetFormat) {
+  // SDL's software renderer draws into a surface that keeps its pixels after a present; a GPU's
+  // back buffer does not, and is composed whole every time.
+  SDL_RendererInfo info{};
+  keepsOutput_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
+}
 
 Renderer::~Renderer() = default;
 
@@ -66,27 +74,151 @@ void Renderer::EnsureTarget(int width, int height) {
   hasFrame_ = false;
 }
 
+SDL_Rect Renderer::Bounds(const Engine::DrawCommand& c) {
+  using Kind = Engine::DrawCommand::Kind;
+  SDL_Rect r{0, 0, targetWidth_, targetHeight_};
+  switch (c.kind) {
+    case Kind::Image:
+    case Kind::Rect:
+      r = ToRect(c.dest);
+      break;
+    case Kind::Text: {
+      TextEntry* e = c.text.empty() ? nullptr : Text(c.text, c.wrapWidth, c.align);
+      if (!e) return SDL_Rect{0, 0, 0, 0};
+      r = TextRect(c, *e);
+      if (c.outline) {
+        int s = std::max(1, c.scale);
+        r = SDL_Rect{r.x - s, r.y - s, r.w + 2 * s, r.h + 2 * s};
+      }
+      break;
+    }
+    case Kind::Iris:
+      break;  // it covers the viewport
+    default:
+      throw std::out_of_range("kind");
+  }
+  // A pixel of room for rounding.
+  return SDL_Rect{r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+}
+
+namespace {
+
+bool Overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Adds a rectangle to a short list, joining those it touches, so that no area is drawn twice.
+void AddDamage(std::vector<SDL_Rect>& damage, SDL_Rect r, const SDL_Rect& area) {
+  SDL_Rect clipped;
+  if (!SDL_IntersectRect(&r, &area, &clipped)) return;
+  r = clipped;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < damage.size(); ++i) {
+      if (!Overlaps(damage[i], r)) continue;
+      SDL_UnionRect(&damage[i], &r, &r);
+      damage.erase(damage.begin() + static_cast<ptrdiff_t>(i));
+      merged = true;
+      break;
+    }
+  }
+  damage.push_back(r);
+}
+
+}  // namespace
+
+std::vector<SDL_Rect> Renderer::Damage(const Engine::DrawList& list) {
+  const SDL_Rect all{0, 0, targetWidth_, targetHeight_};
+  if (!hasFrame_ || !hasLast_ || list.targetWidth != last_.targetWidth || list.targetHeight != last_.targetHeight ||
+      !(list.viewport == last_.viewport) || !(list.background == last_.background))
+    return {all};
+  std::vector<SDL_Rect> damage;
+  const auto& a = last_.commands;
+  const auto& b = list.commands;
+  auto add = [&](const Engine::DrawCommand& c) { AddDamage(damage, Bounds(c), all); };
+  if (a.size() == b.size()) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!(a[i] == b[i])) {
+        add(a[i]);
+        add(b[i]);
+      }
+  } else {
+    // What lies between the common start and the common end was added, removed or changed.
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+      ++tail;
+    for (size_t i = head; i < a.size() - tail; ++i) add(a[i]);
+    for (size_t i = head; i < b.size() - tail; ++i) add(b[i]);
+  }
+  // Past a few pieces, or most of the screen, one whole redraw is cheaper than many partial ones.
+  long area = 0;
+  for (const SDL_Rect& r : damage) area += static_cast<long>(r.w) * r.h;
+  if (damage.size() > MAX_DAMAGE_RECTS || area * 2 > static_cast<long>(all.w) * all.h) return {all};
+  return damage;
+}
+
 void Renderer::Draw(const Engine::DrawList& list, int scale) {
   ++frame_;
   EnsureTarget(list.targetWidth, list.targetHeight);
+  bool rescaled = scale != scale_;
   scale_ = scale;
   background_ = list.background;
+  std::vector<SDL_Rect> damage = Damage(list);
+  // Asked to draw though nothing differs from the last frame: the target was lost.
+  if (damage.empty()) damage.push_back(SDL_Rect{0, 0, targetWidth_, targetHeight_});
 
   SDL_SetRenderTarget(renderer_, target_.get());
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SetDrawColor(renderer_, Engine::Color{background_.r, background_.g, background_.b, 1});
-  SDL_RenderClear(renderer_);
-
   SDL_Rect viewport = ToRect(list.viewport);
   if (viewport.w <= 0 || viewport.h <= 0) viewport = SDL_Rect{0, 0, targetWidth_, targetHeight_};
-  SDL_RenderSetClipRect(renderer_, &viewport);
-  for (const auto& c : list.commands) DrawCommand(c, viewport);
+  for (const SDL_Rect& area : damage) {
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, Engine::Color{background_.r, background_.g, background_.b, 1});
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&area, &viewport, &clip)) continue;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    bool whole = damage.size() == 1 && area.w == targetWidth_ && area.h == targetHeight_;
+    for (const auto& c : list.commands) {
+      if (!whole) {
+        SDL_Rect b = Bounds(c);
+        if (!Overlaps(b, clip)) continue;
+      }
+      DrawCommand(c, viewport);
+    }
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   hasFrame_ = true;
+  last_ = list;
+  hasLast_ = true;
   TrimTextCache();
-  Compose();
+  // An output that keeps its pixels between presents needs only the changed parts copied again.
+  SDL_Point out = OutputSize();
+  if (keepsOutput_ && composed_ && !rescaled && out.x == composedSize_.x && out.y == composedSize_.y) {
+    ComposeParts(damage);
+  } else {
+    Compose();
+  }
+}
+
+SDL_Point Renderer::OutputSize() const {
+  SDL_Point size{0, 0};
+  SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
+  return size;
+}
+
+void Renderer::ComposeParts(const std::vector<SDL_Rect>& parts) {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_Point out = OutputSize();
+  Placement p = PlaceTarget(out.x, out.y, targetWidth_, targetHeight_, scale_);
+  SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
+  for (const SDL_Rect& r : parts) {
+    SDL_Rect d{p.dest.x + r.x * p.scale, p.dest.y + r.y * p.scale, r.w * p.scale, r.h * p.scale};
+    SDL_RenderCopy(renderer_, target_.get(), &r, &d);
+  }
 }
 
 void Renderer::Compose() {
@@ -96,6 +228,8 @@ void Renderer::Compose() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   Placement p = PlaceTarget(w, h, targetWidth_, targetHeight_, scale_);
+  composedSize_ = SDL_Point{w, h};
+  composed_ = target_ && hasFrame_;
   if (!target_ || !hasFrame_) {
     SDL_RenderClear(renderer_);
     return;
@@ -120,6 +254,7 @@ void Renderer::Present() {
 void Renderer::InvalidateTextures() {
   // Images and texts are static textures and survive a target reset; only the target's pixels go.
   hasFrame_ = false;
+  composed_ = false;
 }
 
 void Renderer::DrawCommand(const Engine::DrawCommand& c, const SDL_Rect& viewport) {
@@ -128,7 +263,8 @@ void Renderer::DrawCommand(const Engine::DrawCommand& c, const SDL_Rect& viewpor
     case Kind::Image: {
       SDL_Rect d = ToRect(c.dest);
       if (d.w <= 0 || d.h <= 0 || c.color.a <= 0) return;
-      SDL_Texture* t = ImageTexture(c.image);
+      const ImageEntry* image = ImageTexture(c.image);
+      SDL_Texture* t = image ? image->texture.get() : nullptr;
       if (!t) {
         // An image that cannot be decoded shows as a loud square rather than vanishing.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -137,6 +273,8 @@ void Renderer::DrawCommand(const Engine::DrawCommand& c, const SDL_Rect& viewpor
         return;
       }
       Modulate(t, c.color);
+      // Blending an opaque picture gives the same pixels as copying it, at several times the cost.
+      SDL_SetTextureBlendMode(t, image->opaque && c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderCopyEx(renderer_, t, nullptr, &d, 0, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
       return;
     }
@@ -159,25 +297,29 @@ void Renderer::DrawCommand(const Engine::DrawCommand& c, const SDL_Rect& viewpor
   }
 }
 
-SDL_Texture* Renderer::ImageTexture(const Engine::Image* image) {
+const Renderer::ImageEntry* Renderer::ImageTexture(const Engine::Image* image) {
   if (!image) return nullptr;
   auto it = images_.find(image);
-  if (it != images_.end()) return it->second.get();
+  if (it != images_.end()) return &it->second;
   std::string why;
   SurfacePtr s(DecodeXpm(image->xpm, why));
-  TexturePtr t;
+  ImageEntry e;
   if (s) {
-    t.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
-    if (!t) why = SDL_GetError();
+    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+    if (!e.texture) why = SDL_GetError();
+    e.opaque = true;
+    for (int y = 0; y < s->h && e.opaque; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w && e.opaque; ++x) e.opaque = (row[x] >> 24) == 0xff;
+    }
   }
-  if (t) {
-    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeNearest);
+  if (e.texture) {
+    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeNearest);
   } else {
     Engine::Application::Log(std::string("cannot decode image ") + (image->name ? image->name : "?") + ": " + why);
   }
   // A failure is cached too, so the log line appears once.
-  return images_.emplace(image, std::move(t)).first->second.get();
+  return &images_.emplace(image, std::move(e)).first->second;
 }
 
 Renderer::TextEntry* Renderer::Text(const std::string& text, int wrapWidth, Engine::TextAlign align) {
@@ -244,16 +386,22 @@ SDL_Texture* Renderer::OutlineTexture(TextEntry& e) {
   return e.outline.get();
 }
 
+SDL_Rect Renderer::TextRect(const Engine::DrawCommand& c, const TextEntry& e) {
+  int s = std::max(1, c.scale);
+  int w = e.width * s, h = e.height * s;
+  float left = c.dest.x;
+  if (c.align == Engine::TextAlign::Center) left -= w / 2.0f;
+  if (c.align == Engine::TextAlign::Right) left -= static_cast<float>(w);
+  return SDL_Rect{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(c.dest.y - h / 2.0f)), w, h};
+}
+
 void Renderer::DrawText(const Engine::DrawCommand& c) {
   if (c.text.empty() || c.color.a <= 0) return;
   TextEntry* e = Text(c.text, c.wrapWidth, c.align);
   if (!e) return;
   int s = std::max(1, c.scale);
-  int w = e->width * s, h = e->height * s;
-  float left = c.dest.x;
-  if (c.align == Engine::TextAlign::Center) left -= w / 2.0f;
-  if (c.align == Engine::TextAlign::Right) left -= static_cast<float>(w);
-  SDL_Rect d{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(c.dest.y - h / 2.0f)), w, h};
+  SDL_Rect d = TextRect(c, *e);
+  int w = d.w, h = d.h;
   if (c.outline) {
     if (SDL_Texture* ring = OutlineTexture(*e)) {
       Engine::Color oc = c.outlineColor;

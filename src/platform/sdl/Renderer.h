@@ -57,6 +57,10 @@ class Renderer {
   size_t CachedTexts() const { return texts_.size(); }
 
  private:
+  struct ImageEntry {
+    TexturePtr texture;
+    bool opaque = false;  // no transparent pixel: drawn as a plain copy when not faded
+  };
   struct TextEntry {
     TexturePtr fill;
     TexturePtr outline;  // the 1 px ring around the glyphs, made on first use
@@ -65,12 +69,19 @@ class Renderer {
     uint64_t lastUsed = 0;
   };
   TextEntry* Text(const std::string& text, int wrapWidth, Engine::TextAlign align);
-  SDL_Texture* ImageTexture(const Engine::Image* image);
+  const ImageEntry* ImageTexture(const Engine::Image* image);
   SDL_Texture* OutlineTexture(TextEntry& e);
   void DrawCommand(const Engine::DrawCommand& c, const SDL_Rect& viewport);
   void DrawText(const Engine::DrawCommand& c);
   void DrawIris(const Engine::DrawCommand& c, const SDL_Rect& viewport);
   void EnsureTarget(int width, int height);
+  // Where a command draws in the target (a pixel wider for rounding), and where a text lands.
+  SDL_Rect Bounds(const Engine::DrawCommand& c);
+  static SDL_Rect TextRect(const Engine::DrawCommand& c, const TextEntry& e);
+  // The parts of the target that differ from the last drawn list (the whole target when unknown).
+  std::vector<SDL_Rect> Damage(const Engine::DrawList& list);
+  void ComposeParts(const std::vector<SDL_Rect>& parts);
+  SDL_Point OutputSize() const;
   void TrimTextCache();
 
   SDL_Renderer* renderer_;
@@ -81,8 +92,13 @@ class Renderer {
   int scale_ = 1;
   Engine::Color background_;
   bool hasFrame_ = false;
+  Engine::DrawList last_;  // what the target shows
+  bool hasLast_ = false;
+  bool keepsOutput_ = false;
+  bool composed_ = false;  // the output shows the whole target as of the last compose
+  SDL_Point composedSize_{0, 0};
   uint64_t frame_ = 0;
-  std::unordered_map<const Engine::Image*, TexturePtr> images_;
+  std::unordered_map<const Engine::Image*, ImageEntry> images_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::vector<SDL_Rect> scratch_;
 };
