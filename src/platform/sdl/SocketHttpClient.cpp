@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 // Bounds what one answer may make us hold; the records service answers a few kilobytes.
 constexpr size_t MAX_RESPONSE_BYTES = 8u << 20;
-// The status line and headers together, as curl bounds them.
+// The status line and headers together.
 constexpr size_t MAX_HEAD_BYTES = 100u << 10;
 constexpr size_t MAX_CHUNK_LINE_BYTES = 4u << 10;
 constexpr size_t IO_CHUNK = 16u << 10;
@@ -217,7 +217,7 @@ struct Outcome {
   std::string error;
 };
 
-// A name lookup shared with a helper thread: getaddrinfo cannot be interrupted, so the helper
+// A name lookup shared with a thread of its own: getaddrinfo cannot be interrupted, so that thread
 // may outlive the request that asked (time-out, client gone) and ends on its own.
 struct Lookup {
   std::string host, service;
