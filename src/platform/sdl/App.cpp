@@ -750,24 +750,47 @@ int RunMainLoop(std::unique_ptr<App> app) {
   return 0;
 }
 #else
+bool App::WaitForInput(int milliseconds) {
+  if (milliseconds <= 0) return false;
+  // With a controller open SDL can only wait by polling every millisecond; a plain sleep is
+  // cheaper then, and a press waits for the next frame at most.
+  if (!impl_->pads.empty() || impl_->config.offscreen) {
+    SDL_Delay(static_cast<Uint32>(milliseconds));
+    return false;
+  }
+  return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+}
+
 int RunMainLoop(std::unique_ptr<App> app) {
   using Clock = std::chrono::steady_clock;
   const auto interval =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app->FrameInterval()));
+  // A screen that has not changed for a few frames is resting (a clock, a slow idle animation):
+  // frames then come at a third of the rate, each running the fixed steps that are due, so the
+  // game keeps its time while the loop wakes less often. Input wakes it at once.
+  constexpr int RESTING_AFTER_FRAMES = 4;
+  constexpr int RESTING_FRAME_FACTOR = 3;
+  const bool mayRest = !app->impl_->script && interval.count() > 0;
   auto next = Clock::now();
   uint64_t drawn = app->FramesDrawn();
+  int still = 0;
   while (app->Frame()) {
     if (interval.count() <= 0) continue;
     auto now = Clock::now();
     bool presented = app->FramesDrawn() != drawn;
     drawn = app->FramesDrawn();
+    still = presented ? 0 : still + 1;
     if (presented && app->HasVsync() && !app->impl_->script) {
       next = now;  // the present waited for the display already
       continue;
     }
-    next += interval;
+    next += mayRest && still >= RESTING_AFTER_FRAMES ? interval * RESTING_FRAME_FACTOR : interval;
     if (next < now) next = now;  // behind after a stall: start again from now rather than race
-    SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+    int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count());
+    if (mayRest ? app->WaitForInput(wait) : (SDL_Delay(static_cast<Uint32>(std::max(0, wait))), false)) {
+      next = Clock::now();  // answer the input now, and run at the full rate again
+      still = 0;
+    }
   }
   return app->ExitCode();
 }

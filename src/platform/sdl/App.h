@@ -73,6 +73,10 @@ class App {
   // Which renderer draws ("software", "opengl", ...) and whether it waits for vsync.
   std::string RendererName() const;
   bool HasVsync() const;
+#ifndef __EMSCRIPTEN__
+  // Sleeps up to `milliseconds`, or until an input event arrives (then true).
+  bool WaitForInput(int milliseconds);
+#endif
 
  private:
   friend int RunMainLoop(std::unique_ptr<App> app);
