@@ -2,7 +2,7 @@
 # Produces dibo.js, dibo.wasm and dibo.data (the font) for the page in web/.
 
 # Static SDL builds export only the *-static targets; the front end links the plain names.
-foreach(_lib SDL2 SDL2_ttf SDL2_image SDL2_mixer)
+foreach(_lib SDL2)
   if(NOT TARGET ${_lib}::${_lib} AND TARGET ${_lib}::${_lib}-static)
     add_library(${_lib}::${_lib} INTERFACE IMPORTED)
     set_target_properties(${_lib}::${_lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${_lib}::${_lib}-static)
