@@ -28,7 +28,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/App.h"
-#include "platform/sdl/CurlHttpClient.h"
+#include "platform/sdl/SocketHttpClient.h"
 #include "platform/sdl/InputMap.h"
 
 namespace fs = std::filesystem;
@@ -180,7 +180,7 @@ class TitleOverRealHttp : public testing::TestWithParam<Drop> {
   }
 
   Engine::MemoryKeyValueStore store;
-  Frontend::CurlHttpClient http;
+  Frontend::SocketHttpClient http;
   Engine::Runtime runtime{Engine::Runtime::Services{&store, &http, nullptr}};
   std::vector<std::string> log;
 };

@@ -25,7 +25,7 @@
 #include "platform/sdl/WebHttpClient.h"
 #include "platform/sdl/WebPlatform.h"
 #else
-#include "platform/sdl/CurlHttpClient.h"
+#include "platform/sdl/SocketHttpClient.h"
 #endif
 
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -369,7 +369,7 @@ void App::Impl::Start() {
   if (ec) Engine::Application::Log("cannot create the data folder " + dir.string() + ": " + ec.message());
   store = std::make_unique<Engine::FileKeyValueStore>(dir / "store.json");
 #ifndef __EMSCRIPTEN__
-  http = std::make_unique<CurlHttpClient>();
+  http = std::make_unique<SocketHttpClient>();
 #else
   store->SetAfterWrite(Web::SaveDataDir);
   http = std::make_unique<WebHttpClient>();

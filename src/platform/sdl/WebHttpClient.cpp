@@ -55,7 +55,7 @@ void OnDone(emscripten_fetch_t* fetch) {
   t->finished = true;
   t->status = fetch->status;
   if (fetch->status == 0) {
-    // The browser tells no more than that nothing usable came back; the texts are curl's.
+    // The browser tells no more than that nothing usable came back; the texts are the desktop client's.
     t->networkError = true;
     double elapsed = emscripten_get_now() - t->startedMs;
     int limitMs = t->request->timeoutSeconds * 1000;
@@ -144,7 +144,7 @@ std::shared_ptr<Engine::HttpRequest> WebHttpClient::Send(Engine::HttpRequest req
 }
 
 void WebHttpClient::Pump() {
-  // Completed in the order they were sent, like one pass over curl's finished transfers.
+  // Completed in the order they were sent, as the desktop client hands them over.
   for (auto it = transfers_.begin(); it != transfers_.end();) {
     Transfer& t = **it;
     if (!t.finished) {
