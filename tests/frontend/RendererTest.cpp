@@ -36,7 +36,7 @@ class Offscreen {
     font_.reset();
     SDL_DestroyRenderer(renderer_);
     surface_.reset();
-    SDL_Quit();
+    // No SDL_Quit: it would end every subsystem, a window another renderer draws into included.
   }
   bool Ready() const { return renderer_ && font_; }
   Frontend::Renderer& Draw() { return *draw_; }
@@ -289,15 +289,35 @@ TEST(Renderer, RedrawingOnlyWhatChangedShowsWhatAFullDrawShows) {
   };
   Offscreen stepwise(540, 960);
   ASSERT_TRUE(stepwise.Ready());
+  // The same steps drawn into a window's own surface, as the desktop's software path does.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 540, 960, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  auto font = std::make_unique<Frontend::PixelFont>(TestFontPath(), 8);
+  auto windowed = std::make_unique<Frontend::Renderer>(window, font.get());
   DrawList list = base;
   stepwise.Show(list, 4);
+  windowed->Draw(list, 4);
+  windowed->Present();
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i));
     steps[i](list);
     stepwise.Show(list, 4);
+    windowed->Draw(list, 4);
+    windowed->Present();
     Offscreen fresh(540, 960);
     fresh.Show(list, 4);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
     for (int y = 0; y < 960; y += 2)
-      for (int x = 0; x < 540; x += 2) ASSERT_EQ(stepwise.Screen(x, y), fresh.Screen(x, y)) << x << "," << y;
+      for (int x = 0; x < 540; x += 2) {
+        ASSERT_EQ(stepwise.Screen(x, y), fresh.Screen(x, y)) << x << "," << y;
+        ASSERT_EQ(PixelRgb(shown, x, y), fresh.Screen(x, y)) << "window " << x << "," << y;
+      }
   }
+  windowed.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  unsetenv("SDL_VIDEODRIVER");
 }

@@ -224,6 +224,11 @@ struct App::Impl {
   void OpenOffscreen();
   void OpenFont();
   void UpdateScreenSize();
+  void OutputSize(int& w, int& h) const {
+    SDL_Point out = draw->OutputSize();
+    w = out.x;
+    h = out.y;
+  }
   bool OneStepPerFrame() const { return config.offscreen || script.has_value(); }
 
   void PumpEvents();
@@ -314,6 +319,11 @@ void App::Impl::OpenWindow() {
   rendererName = info.name ? info.name : "";
   // The software renderer claims vsync but does not wait for it; the caller's pacing does the work.
   vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && rendererName != "software";
+  if (rendererName == "software") {
+    // Drawn by the CPU anyway: the Renderer draws into the window's surface itself.
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
 
   SDL_DisplayMode mode{};
   int display = SDL_GetWindowDisplayIndex(window);
@@ -338,7 +348,11 @@ void App::Impl::FitToDisplay() {
 
 void App::Impl::UpdateScreenSize() {
   int w = config.screenWidth, h = config.screenHeight;
-  if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+  if (draw) {
+    SDL_Point out = draw->OutputSize();
+    w = out.x;
+    h = out.y;
+  }
   Engine::Screen::Set(w, h);
 }
 
@@ -355,7 +369,10 @@ void App::Impl::Start() {
   if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
       (SDL_BITSPERPIXEL(format) != 24 && SDL_BITSPERPIXEL(format) != 32))
     format = SDL_PIXELFORMAT_ARGB8888;
-  draw = std::make_unique<Renderer>(renderer, font.get(), format);
+  if (window && !renderer)
+    draw = std::make_unique<Renderer>(window, font.get());
+  else
+    draw = std::make_unique<Renderer>(renderer, font.get(), format);
   UpdateScreenSize();
 
 #ifndef __EMSCRIPTEN__
@@ -390,7 +407,7 @@ Engine::Vec2 App::Impl::WindowToScreen(float x, float y) const {
   // Mouse positions are in window points; on a high-density display the renderer has more pixels.
   int ww = 1, wh = 1, pw = 1, ph = 1;
   if (window) SDL_GetWindowSize(window, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer, &pw, &ph);
+  OutputSize(pw, ph);
   return Engine::Vec2{x * pw / std::max(1, ww), y * ph / std::max(1, wh)};
 }
 
@@ -398,7 +415,7 @@ void App::Impl::Touch(int id, Engine::Runtime::TouchPhase phase, Engine::Vec2 sc
   // The runtime measures from the render target's corner; the target sits where Compose put it.
   Engine::RenderTarget t = runtime->Target();
   int w = config.screenWidth, h = config.screenHeight;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
+  OutputSize(w, h);
   Placement p = PlaceTarget(w, h, t.width, t.height, t.scale);
   runtime->Touch(id, phase, Engine::Vec2{screenPixel.x - p.dest.x, screenPixel.y - p.dest.y});
 }
@@ -412,7 +429,7 @@ void App::Impl::OnMouseButton(const SDL_MouseButtonEvent& e) {
 
 void App::Impl::OnFinger(const SDL_TouchFingerEvent& e) {
   int w = 1, h = 1;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
+  OutputSize(w, h);
   Engine::Vec2 at{e.x * w, e.y * h};
   if (e.type == SDL_FINGERDOWN) {
     auto taken = [&](int n) {
@@ -587,7 +604,7 @@ Engine::Vec2 App::Impl::ContentToScreen(int x, int y) const {
   float tx = x + (t.width - ScriptCommand::CONTENT_WIDTH) / 2 + 0.5f;
   float ty = y + (t.height - ScriptCommand::CONTENT_HEIGHT) / 2 + 0.5f;
   int w = config.screenWidth, h = config.screenHeight;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
+  OutputSize(w, h);
   Placement p = PlaceTarget(w, h, t.width, t.height, t.scale);
   return Engine::Vec2{p.dest.x + tx * t.scale, p.dest.y + ty * t.scale};
 }

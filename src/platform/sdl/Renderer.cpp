@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Application.h"
 #include "platform/sdl/ImageFiles.h"
@@ -59,11 +60,48 @@ Renderer::Renderer(SDL_Renderer* renderer, PixelFont* font, Uint32 targetFormat)
   keepsOutput_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
-Renderer::~Renderer() = default;
+Renderer::Renderer(SDL_Window* window, PixelFont* font)
+    : renderer_(nullptr), window_(window), font_(font), keepsOutput_(true) {
+  const Engine::RenderTarget content{};
+  MakeSurfaceTarget(content.width, content.height);
+}
+
+Renderer::~Renderer() {
+  if (!window_) return;
+  // Our renderer goes last: the pictures and texts are its textures.
+  images_.clear();
+  texts_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void Renderer::MakeSurfaceTarget(int width, int height) {
+  SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
+  if (!windowSurface) throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
+  // The window's format when it is a plain 32-bit one, so that scaling up is copying.
+  Uint32 format = windowSurface->format->format;
+  if (SDL_BITSPERPIXEL(format) != 24 && SDL_BITSPERPIXEL(format) != 32) format = SDL_PIXELFORMAT_ARGB8888;
+  if (windowSurface->format->BytesPerPixel != 4) format = SDL_PIXELFORMAT_ARGB8888;
+  images_.clear();
+  texts_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  targetSurface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+  if (targetSurface_) renderer_ = SDL_CreateSoftwareRenderer(targetSurface_.get());
+  if (!renderer_) throw std::runtime_error(std::string("cannot create the render target: ") + SDL_GetError());
+  targetFormat_ = format;
+  targetWidth_ = width;
+  targetHeight_ = height;
+  hasFrame_ = false;
+  composed_ = false;
+}
 
 void Renderer::EnsureTarget(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
+  if (window_) {
+    if (width != targetWidth_ || height != targetHeight_) MakeSurfaceTarget(width, height);
+    return;
+  }
   if (target_ && width == targetWidth_ && height == targetHeight_) return;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   target_.reset(SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, width, height));
@@ -206,14 +244,64 @@ void Renderer::Draw(const Engine::DrawList& list, int scale) {
 
 SDL_Point Renderer::OutputSize() const {
   SDL_Point size{0, 0};
+  if (window_) {
+    if (SDL_Surface* out = SDL_GetWindowSurface(window_)) size = SDL_Point{out->w, out->h};
+    return size;
+  }
   SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
   return size;
 }
 
+void Renderer::ScaleUp(const SDL_Rect& part, SDL_Surface* out, const Placement& p) {
+  SDL_Rect d{p.dest.x + part.x * p.scale, p.dest.y + part.y * p.scale, part.w * p.scale, part.h * p.scale};
+  SDL_Rect bounds{0, 0, out->w, out->h}, visible;
+  if (!SDL_IntersectRect(&d, &bounds, &visible)) return;
+  SDL_Surface* in = targetSurface_.get();
+  if (in->format->format != out->format->format || in->format->BytesPerPixel != 4) {
+    SDL_Rect src = part;
+    SDL_BlitScaled(in, &src, out, &d);
+  } else {
+    SDL_LockSurface(out);
+    const int s = p.scale;
+    for (int y = visible.y; y < visible.y + visible.h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+      int ty = (y - p.dest.y) / s;
+      // The first of each run of `s` equal rows is built; the others copy it.
+      if (y > visible.y && (y - p.dest.y) % s != 0) {
+        const auto* above = reinterpret_cast<const Uint8*>(row) - out->pitch;
+        std::memcpy(row + visible.x, reinterpret_cast<const Uint32*>(above) + visible.x,
+                    static_cast<size_t>(visible.w) * 4);
+        continue;
+      }
+      const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(in->pixels) + ty * in->pitch);
+      // Each target pixel becomes `s` window pixels; the first may be cut by the left edge.
+      int x = visible.x, end = visible.x + visible.w;
+      int sx = (x - p.dest.x) / s, run = s - (x - p.dest.x) % s;
+      Uint32* o = row + x;
+      while (x < end) {
+        const Uint32 v = src[sx++];
+        const int n = std::min(run, end - x);
+        for (int k = 0; k < n; ++k) o[k] = v;
+        o += n;
+        x += n;
+        run = s;
+      }
+    }
+    SDL_UnlockSurface(out);
+  }
+  updates_.push_back(visible);
+}
+
 void Renderer::ComposeParts(const std::vector<SDL_Rect>& parts) {
-  SDL_SetRenderTarget(renderer_, nullptr);
   SDL_Point out = OutputSize();
   Placement p = PlaceTarget(out.x, out.y, targetWidth_, targetHeight_, scale_);
+  if (window_) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    for (const SDL_Rect& r : parts) ScaleUp(r, surface, p);
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
   for (const SDL_Rect& r : parts) {
     SDL_Rect d{p.dest.x + r.x * p.scale, p.dest.y + r.y * p.scale, r.w * p.scale, r.h * p.scale};
@@ -222,6 +310,28 @@ void Renderer::ComposeParts(const std::vector<SDL_Rect>& parts) {
 }
 
 void Renderer::Compose() {
+  if (window_) {
+    SDL_Surface* out = SDL_GetWindowSurface(window_);
+    if (!out) return;
+    composedSize_ = SDL_Point{out->w, out->h};
+    composed_ = hasFrame_;
+    Placement p = PlaceTarget(out->w, out->h, targetWidth_, targetHeight_, scale_);
+    Uint32 bar = SDL_MapRGB(out->format, Channel(background_.r), Channel(background_.g), Channel(background_.b));
+    if (!hasFrame_) {
+      SDL_FillRect(out, nullptr, bar);
+    } else {
+      const SDL_Rect& d = p.dest;
+      SDL_Rect bars[4] = {{0, 0, out->w, d.y},
+                          {0, d.y + d.h, out->w, out->h - (d.y + d.h)},
+                          {0, d.y, d.x, d.h},
+                          {d.x + d.w, d.y, out->w - (d.x + d.w), d.h}};
+      for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_FillRect(out, &b, bar);
+      ScaleUp(SDL_Rect{0, 0, targetWidth_, targetHeight_}, out, p);
+    }
+    updates_.assign(1, SDL_Rect{0, 0, out->w, out->h});
+    return;
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SetDrawColor(renderer_, Engine::Color{background_.r, background_.g, background_.b, 1});
@@ -249,6 +359,10 @@ void Renderer::Compose() {
 
 void Renderer::Present() {
   SDL_RenderPresent(renderer_);
+  if (window_ && !updates_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
+    updates_.clear();
+  }
 }
 
 void Renderer::InvalidateTextures() {
@@ -452,7 +566,7 @@ SDL_Point Renderer::TextSize(const std::string& text, int wrapWidth) {
 }
 
 SurfacePtr Renderer::Capture(int scale) {
-  if (!target_) return nullptr;
+  if (!target_ && !targetSurface_) return nullptr;
   scale = std::max(1, scale);
   SurfacePtr one(SDL_CreateRGBSurfaceWithFormat(0, targetWidth_, targetHeight_, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!one) return nullptr;

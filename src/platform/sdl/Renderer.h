@@ -34,6 +34,10 @@ class Renderer {
   // `targetFormat`: the render target's pixel format. The output's own format lets a software
   // renderer scale the target up with a plain copy instead of converting every pixel.
   Renderer(SDL_Renderer* renderer, PixelFont* font, Uint32 targetFormat = SDL_PIXELFORMAT_ARGB8888);
+  // Draws with SDL's software renderer into a surface of the target size and scales the changed
+  // parts up into the window's own surface itself: whole-factor scaling is a few row copies, and
+  // only the changed parts of the window are sent to the display.
+  Renderer(SDL_Window* window, PixelFont* font);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -47,6 +51,8 @@ class Renderer {
   void InvalidateTextures();
 
   bool HasFrame() const { return hasFrame_; }
+  // The output's size in pixels (the window's, or the renderer's output).
+  SDL_Point OutputSize() const;
   // The last drawn target, each pixel repeated `scale` times in both directions (ARGB8888).
   SurfacePtr Capture(int scale);
   // Capture written as PNG; false with a log line when it cannot be written.
@@ -81,10 +87,16 @@ class Renderer {
   // The parts of the target that differ from the last drawn list (the whole target when unknown).
   std::vector<SDL_Rect> Damage(const Engine::DrawList& list);
   void ComposeParts(const std::vector<SDL_Rect>& parts);
-  SDL_Point OutputSize() const;
+
   void TrimTextCache();
 
+  void MakeSurfaceTarget(int width, int height);
+  void ScaleUp(const SDL_Rect& part, SDL_Surface* out, const Placement& p);
+
   SDL_Renderer* renderer_;
+  SDL_Window* window_ = nullptr;  // set when drawing into the window's surface ourselves
+  SurfacePtr targetSurface_;       // the target then, which renderer_ (ours) draws into
+  std::vector<SDL_Rect> updates_;  // parts of the window to send at the next present
   PixelFont* font_;
   TexturePtr target_;
   Uint32 targetFormat_;
