@@ -214,6 +214,7 @@ struct App::Impl {
   std::map<SDL_JoystickID, Pad> pads;
   std::map<SDL_FingerID, int> fingers;
   bool mouseDown = false;
+  bool controllersStarted = false;
 
   explicit Impl(AppConfig c) : config(std::move(c)) {}
   ~Impl();
@@ -303,7 +304,7 @@ void App::Impl::OpenWindow() {
     // one in the user's locale, parsing that locale's whole compose table (about 10 ms of every
     // start). In the C locale there is none to parse.
     ScopedCLocale cLocale;
-    sdl.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    sdl.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   if (config.fitToDisplay) FitToDisplay();
   window = SDL_CreateWindow("Dibo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.screenWidth,
@@ -700,6 +701,13 @@ bool App::Frame() {
   m.lastFrame = now;
   m.hasLastFrame = true;
   m.Render();
+  if (m.window && !m.controllersStarted && m.framesDrawn > 0) {
+    // Scanning the input devices is left until the first frame is on the screen; controllers
+    // present already arrive as "added" events like any plugged in later.
+    m.controllersStarted = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      Engine::Application::Log(std::string("no game controllers: ") + SDL_GetError());
+  }
   if (Engine::Application::IsQuitRequested()) m.ended = true;
   return !m.ended;
 }
