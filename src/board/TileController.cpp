@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "board/SpecificDefine.h"
+#include "board/BoardConstants.h"
 #include "core/ValueManager.h"
 
 namespace Script::Tile {

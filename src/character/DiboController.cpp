@@ -5,7 +5,7 @@
 
 #include "character/Digging.h"
 #include "character/Sparking.h"
-#include "character/SpecificDefine.h"
+#include "character/CharacterConstants.h"
 #include "character/TriggerId.h"
 #include "core/GameDefine.h"
 #include "core/ValueManager.h"

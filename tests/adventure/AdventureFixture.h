@@ -21,7 +21,7 @@
 #include "board/TileFixture.h"
 #include "board/TileGenerator.h"
 #include "character/DiboController.h"
-#include "character/SpecificDefine.h"
+#include "character/CharacterConstants.h"
 #include "core/ValueManager.h"
 #include "platform/Animator.h"
 #include "platform/Application.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "character/Sparking.h"
-#include "character/SpecificDefine.h"
+#include "character/CharacterConstants.h"
 #include "core/GameDefine.h"
 #include "core/ValueManager.h"
 #include "platform/Animator.h"

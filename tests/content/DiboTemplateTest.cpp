@@ -6,7 +6,7 @@
 
 #include "board/TileController.h"
 #include "character/DiboController.h"
-#include "character/SpecificDefine.h"
+#include "character/CharacterConstants.h"
 #include "content/Sprites.h"
 #include "content/templates/DiboTemplate.h"
 #include "core/ValueManager.h"

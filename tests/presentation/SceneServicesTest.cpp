@@ -5,7 +5,7 @@
 #include "platform/Camera.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
-#include "presentation/AdjustAspectCameraController.h"
+#include "presentation/CameraFitController.h"
 #include "presentation/AudioHolderComponent.h"
 #include "presentation/DynamicObjectManager.h"
 #include "presentation/TemplateHolderComponent.h"

@@ -26,7 +26,7 @@
 #include "platform/Collider.h"
 #include "platform/Sprite.h"
 #include "platform/TextLabel.h"
-#include "presentation/AdjustAspectCameraController.h"
+#include "presentation/CameraFitController.h"
 #include "presentation/AudioHolderComponent.h"
 #include "presentation/FadeController.h"
 #include "presentation/TemplateHolderComponent.h"

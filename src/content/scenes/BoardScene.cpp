@@ -15,7 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Runtime.h"
 #include "platform/TextLabel.h"
-#include "presentation/AdjustAspectCameraController.h"
+#include "presentation/CameraFitController.h"
 
 namespace Content {
 

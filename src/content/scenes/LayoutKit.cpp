@@ -2,7 +2,7 @@
 
 #include "content/Sprites.h"
 #include "platform/Camera.h"
-#include "presentation/AdjustAspectCameraController.h"
+#include "presentation/CameraFitController.h"
 #include "presentation/TitleBackgroundController.h"
 
 namespace Content::LayoutKit {

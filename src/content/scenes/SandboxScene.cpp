@@ -11,7 +11,7 @@
 #include "platform/Collider.h"
 #include "platform/Sprite.h"
 #include "platform/TextLabel.h"
-#include "presentation/AdjustAspectCameraController.h"
+#include "presentation/CameraFitController.h"
 #include "presentation/FadeController.h"
 
 namespace Content {

@@ -5,7 +5,7 @@
 
 #include "character/AudioName.h"
 #include "character/DiboController.h"
-#include "character/SpecificDefine.h"
+#include "character/CharacterConstants.h"
 #include "content/Sounds.h"
 #include "content/Sprites.h"
 #include "core/GameDefine.h"

@@ -1,4 +1,4 @@
-#include "presentation/AdjustAspectCameraController.h"
+#include "presentation/CameraFitController.h"
 
 #include <stdexcept>
 
