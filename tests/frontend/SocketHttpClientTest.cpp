@@ -212,6 +212,12 @@ class TlsServer {
  public:
   explicit TlsServer(const TestCertificate& c) : server_(c.cert.c_str(), c.key.c_str()) {
     server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    // The title's version check, as the records service answers it.
+    server_.Get("/Prod/isCurrentVersion", [this](const httplib::Request& req, httplib::Response& res) {
+      versionChecks_.fetch_add(1);
+      if (req.has_param("Version")) res.set_content(R"({"result":true})", "application/json");
+      else res.status = 400;
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -223,9 +229,11 @@ class TlsServer {
   std::string Url(const std::string& host, const std::string& path) const {
     return "https://" + host + ":" + std::to_string(port_) + path;
   }
+  int VersionChecks() const { return versionChecks_.load(); }
 
  private:
   httplib::SSLServer server_;
+  std::atomic<int> versionChecks_{0};
   int port_ = 0;
   std::thread thread_;
 };
@@ -554,4 +562,26 @@ TEST(SocketHttpClient, HttpsPeerWithATrustedCertificateAnswersUnderItsOwnNameOnl
     setenv("SSL_CERT_FILE", saved.c_str(), 1);
   else
     unsetenv("SSL_CERT_FILE");
+}
+
+TEST(SocketHttpClient, TheGameLoadsOpenSslOnItsOwnForAnHttpsRecordsService) {
+  // The game is not linked with OpenSSL (this test is); it has to find and load it by itself.
+  TestCertificate certificate;
+  ASSERT_TRUE(certificate.made) << "openssl could not make a certificate";
+  TlsServer server(certificate);
+  std::filesystem::path data = certificate.dir / "data";
+  std::string command = "SSL_CERT_FILE='" + certificate.cert + "' '" + DIBO_EXE +
+                        "' --offscreen --scene Title --max-steps 120 --data-dir '" + data.string() +
+                        "' --records-url '" + server.Url("127.0.0.1", "/") + "' 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  EXPECT_EQ(pclose(p), 0) << out;
+  EXPECT_EQ(server.VersionChecks(), 1) << out;
+  // Any failed request is logged: a missing library, a refused certificate, an answer that did not map.
+  EXPECT_EQ(out.find("error"), std::string::npos) << out;
+  EXPECT_EQ(out.find("does not map"), std::string::npos) << out;
 }

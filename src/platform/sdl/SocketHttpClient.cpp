@@ -1,11 +1,13 @@
 #include "platform/sdl/SocketHttpClient.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
+#include <openssl/opensslv.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -234,21 +237,75 @@ struct Lookup {
 
 using Addresses = std::unique_ptr<addrinfo, void (*)(addrinfo*)>;
 
-std::string OpenSslError() {
-  unsigned long e = ERR_get_error();
+// OpenSSL's functions, looked up when the first https request needs them. Linked in, its two
+// libraries would be loaded and relocated at every start (a tenth of the time to the first
+// frame), while the game mostly talks plain http to a service beside it.
+#define DIBO_OPENSSL_FUNCTIONS(X)                                                                         \
+  X(ERR_get_error) X(ERR_error_string_n) X(ERR_clear_error) X(TLS_client_method) X(SSL_CTX_new)          \
+  X(SSL_CTX_ctrl) X(SSL_CTX_set_default_verify_paths) X(SSL_CTX_set_verify) X(SSL_CTX_free) X(SSL_new)    \
+  X(SSL_free) X(SSL_set_bio) X(SSL_get0_param) X(X509_VERIFY_PARAM_set1_ip_asc) X(SSL_set_hostflags)      \
+  X(SSL_ctrl) X(SSL_set1_host) X(SSL_set_connect_state) X(SSL_do_handshake) X(SSL_get_error)              \
+  X(SSL_get_verify_result) X(X509_verify_cert_error_string) X(SSL_read) X(SSL_write) X(BIO_s_mem)         \
+  X(BIO_new) X(BIO_free) X(BIO_ctrl_pending) X(BIO_read) X(BIO_write)
+
+struct OpenSsl {
+#define DIBO_OPENSSL_MEMBER(name) decltype(&::name) name = nullptr;
+  DIBO_OPENSSL_FUNCTIONS(DIBO_OPENSSL_MEMBER)
+#undef DIBO_OPENSSL_MEMBER
+};
+
+// Loaded once and kept for the life of the process; a failure is kept too, and every https
+// request then fails with its reason.
+const OpenSsl& LoadOpenSsl() {
+  struct Loaded {
+    OpenSsl functions;
+    std::string error;
+  };
+  static const Loaded loaded = [] {
+    Loaded l;
+    // The library whose headers this was built with: its soname carries the major version.
+    const std::string name = "libssl.so." + std::to_string(OPENSSL_VERSION_MAJOR);
+    void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      const char* why = dlerror();
+      l.error = "https is not available: cannot load " + name + (why ? std::string(": ") + why : std::string());
+      return l;
+    }
+    // Looked up through libssl's handle, which also finds the libcrypto functions it depends on.
+#define DIBO_OPENSSL_LOOKUP(fn)                                                                 \
+  l.functions.fn = reinterpret_cast<decltype(&::fn)>(dlsym(library, #fn));                     \
+  if (!l.functions.fn && l.error.empty()) l.error = "https is not available: " + name + " has no " #fn;
+    DIBO_OPENSSL_FUNCTIONS(DIBO_OPENSSL_LOOKUP)
+#undef DIBO_OPENSSL_LOOKUP
+    return l;
+  }();
+  if (!loaded.error.empty()) Fail(loaded.error);
+  return loaded.functions;
+}
+
+std::string OpenSslError(const OpenSsl& ssl) {
+  unsigned long e = ssl.ERR_get_error();
   if (e == 0) return "unknown error";
   char text[256];
-  ERR_error_string_n(e, text, sizeof text);
+  ssl.ERR_error_string_n(e, text, sizeof text);
   return text;
 }
 
-SSL_CTX* NewTlsContext() {
-  SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
-  if (!ctx) Fail("TLS set-up failed: " + OpenSslError());
-  SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
-  SSL_CTX_set_default_verify_paths(ctx);  // also honours SSL_CERT_FILE and SSL_CERT_DIR
-  SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
-  return ctx;
+// The client's one TLS set-up, shared by its connections.
+struct Tls {
+  const OpenSsl* ssl = nullptr;
+  SSL_CTX* ctx = nullptr;
+};
+
+Tls NewTls() {
+  const OpenSsl& ssl = LoadOpenSsl();
+  SSL_CTX* ctx = ssl.SSL_CTX_new(ssl.TLS_client_method());
+  if (!ctx) Fail("TLS set-up failed: " + OpenSslError(ssl));
+  // SSL_CTX_set_min_proto_version, which is a macro over SSL_CTX_ctrl.
+  ssl.SSL_CTX_ctrl(ctx, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr);
+  ssl.SSL_CTX_set_default_verify_paths(ctx);  // also honours SSL_CERT_FILE and SSL_CERT_DIR
+  ssl.SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+  return Tls{&ssl, ctx};
 }
 
 // One connection to the request's server: name lookup, connect and TLS, then the plain bytes
@@ -257,16 +314,16 @@ class Connection {
  public:
   Connection(const Job& job, int cancelFd) : job_(job), cancelFd_(cancelFd) {}
   ~Connection() {
-    if (ssl_) SSL_free(ssl_);  // frees its BIOs too
+    if (ssl_) lib_->SSL_free(ssl_);  // frees its BIOs too
     if (fd_ >= 0) close(fd_);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  void Open(const std::function<SSL_CTX*()>& tlsContext) {
+  void Open(const std::function<Tls()>& tls) {
     Addresses addresses = Resolve();
     Connect(addresses.get());
-    if (job_.url.tls) StartTls(tlsContext());
+    if (job_.url.tls) StartTls(tls());
     phase_ = Phase::Transfer;
   }
 
@@ -280,15 +337,15 @@ class Connection {
   void Write(const char* data, size_t size) {
     if (!ssl_) return SocketWrite(data, size);
     while (size > 0) {
-      ERR_clear_error();
-      int rc = SSL_write(ssl_, data, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+      lib_->ERR_clear_error();
+      int rc = lib_->SSL_write(ssl_, data, static_cast<int>(std::min<size_t>(size, INT_MAX)));
       if (rc > 0) {
         data += rc;
         size -= static_cast<size_t>(rc);
         FlushTls();
         continue;
       }
-      if (SSL_get_error(ssl_, rc) != SSL_ERROR_WANT_READ) Fail("OpenSSL SSL_write: " + OpenSslError());
+      if (lib_->SSL_get_error(ssl_, rc) != SSL_ERROR_WANT_READ) Fail("OpenSSL SSL_write: " + OpenSslError(*lib_));
       FlushTls();
       if (!FillTls()) Fail("Send failure: connection closed by the server");
     }
@@ -297,12 +354,12 @@ class Connection {
  private:
   size_t TlsRead(char* out, size_t size) {
     for (;;) {
-      ERR_clear_error();
-      int rc = SSL_read(ssl_, out, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+      lib_->ERR_clear_error();
+      int rc = lib_->SSL_read(ssl_, out, static_cast<int>(std::min<size_t>(size, INT_MAX)));
       if (rc > 0) return static_cast<size_t>(rc);
-      int error = SSL_get_error(ssl_, rc);
+      int error = lib_->SSL_get_error(ssl_, rc);
       if (error == SSL_ERROR_ZERO_RETURN) return 0;
-      if (error != SSL_ERROR_WANT_READ) Fail("OpenSSL SSL_read: " + OpenSslError());
+      if (error != SSL_ERROR_WANT_READ) Fail("OpenSSL SSL_read: " + OpenSslError(*lib_));
       FlushTls();
       // A close without TLS's own goodbye ends the stream too; the framing says if it came whole.
       if (!FillTls()) return 0;
@@ -425,53 +482,57 @@ class Connection {
 
   // OpenSSL works on memory buffers and never touches the socket: every byte goes through
   // SocketRead and SocketWrite, so the deadline, the cancel wake and MSG_NOSIGNAL cover TLS too.
-  void StartTls(SSL_CTX* ctx) {
-    ERR_clear_error();
-    ssl_ = SSL_new(ctx);
-    if (!ssl_) Fail("TLS set-up failed: " + OpenSslError());
-    BIO* in = BIO_new(BIO_s_mem());
-    BIO* out = BIO_new(BIO_s_mem());
+  void StartTls(const Tls& tls) {
+    lib_ = tls.ssl;
+    lib_->ERR_clear_error();
+    ssl_ = lib_->SSL_new(tls.ctx);
+    if (!ssl_) Fail("TLS set-up failed: " + OpenSslError(*lib_));
+    BIO* in = lib_->BIO_new(lib_->BIO_s_mem());
+    BIO* out = lib_->BIO_new(lib_->BIO_s_mem());
     if (!in || !out) {
-      BIO_free(in);
-      BIO_free(out);
-      Fail("TLS set-up failed: " + OpenSslError());
+      lib_->BIO_free(in);
+      lib_->BIO_free(out);
+      Fail("TLS set-up failed: " + OpenSslError(*lib_));
     }
-    SSL_set_bio(ssl_, in, out);
+    lib_->SSL_set_bio(ssl_, in, out);
     tlsIn_ = in;
     tlsOut_ = out;
     const std::string& host = job_.url.host;
     bool named;
     if (job_.url.ipLiteral) {
-      named = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), host.c_str()) == 1;
+      named = lib_->X509_VERIFY_PARAM_set1_ip_asc(lib_->SSL_get0_param(ssl_), host.c_str()) == 1;
     } else {
-      SSL_set_hostflags(ssl_, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-      named = SSL_set_tlsext_host_name(ssl_, host.c_str()) == 1 && SSL_set1_host(ssl_, host.c_str()) == 1;
+      lib_->SSL_set_hostflags(ssl_, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+      // SSL_set_tlsext_host_name, a macro over SSL_ctrl: the name sent for SNI.
+      named = lib_->SSL_ctrl(ssl_, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                             const_cast<char*>(host.c_str())) == 1 &&
+              lib_->SSL_set1_host(ssl_, host.c_str()) == 1;
     }
     if (!named) Fail("TLS set-up failed: cannot check the certificate against '" + host + "'");
-    SSL_set_connect_state(ssl_);
+    lib_->SSL_set_connect_state(ssl_);
     for (;;) {
-      ERR_clear_error();
-      int rc = SSL_do_handshake(ssl_);
-      int error = rc == 1 ? SSL_ERROR_NONE : SSL_get_error(ssl_, rc);
+      lib_->ERR_clear_error();
+      int rc = lib_->SSL_do_handshake(ssl_);
+      int error = rc == 1 ? SSL_ERROR_NONE : lib_->SSL_get_error(ssl_, rc);
       if (error == SSL_ERROR_NONE || error == SSL_ERROR_WANT_READ) FlushTls();
       if (error == SSL_ERROR_NONE) return;
       if (error == SSL_ERROR_WANT_READ) {
         if (!FillTls()) Fail("OpenSSL SSL_connect: connection closed in connection to " + Where());
         continue;
       }
-      long verify = SSL_get_verify_result(ssl_);
+      long verify = lib_->SSL_get_verify_result(ssl_);
       if (verify == X509_V_ERR_HOSTNAME_MISMATCH || verify == X509_V_ERR_IP_ADDRESS_MISMATCH)
         Fail("SSL: no alternative certificate subject name matches target host name '" + host + "'");
-      if (verify != X509_V_OK) Fail(std::string("SSL certificate problem: ") + X509_verify_cert_error_string(verify));
-      Fail("OpenSSL SSL_connect: " + OpenSslError() + " in connection to " + Where());
+      if (verify != X509_V_OK) Fail(std::string("SSL certificate problem: ") + lib_->X509_verify_cert_error_string(verify));
+      Fail("OpenSSL SSL_connect: " + OpenSslError(*lib_) + " in connection to " + Where());
     }
   }
 
   // Sends what OpenSSL has queued.
   void FlushTls() {
     char chunk[IO_CHUNK];
-    while (BIO_ctrl_pending(tlsOut_) > 0) {
-      int n = BIO_read(tlsOut_, chunk, sizeof chunk);
+    while (lib_->BIO_ctrl_pending(tlsOut_) > 0) {
+      int n = lib_->BIO_read(tlsOut_, chunk, sizeof chunk);
       if (n <= 0) break;
       SocketWrite(chunk, static_cast<size_t>(n));
     }
@@ -482,7 +543,7 @@ class Connection {
     char chunk[IO_CHUNK];
     size_t n = SocketRead(chunk, sizeof chunk);
     if (n == 0) return false;
-    if (BIO_write(tlsIn_, chunk, static_cast<int>(n)) != static_cast<int>(n)) Fail("TLS buffer: out of memory");
+    if (lib_->BIO_write(tlsIn_, chunk, static_cast<int>(n)) != static_cast<int>(n)) Fail("TLS buffer: out of memory");
     return true;
   }
 
@@ -512,6 +573,7 @@ class Connection {
   const int cancelFd_;
   Phase phase_ = Phase::Resolving;
   int fd_ = -1;
+  const OpenSsl* lib_ = nullptr;  // set with ssl_
   SSL* ssl_ = nullptr;
   BIO* tlsIn_ = nullptr;   // owned by ssl_
   BIO* tlsOut_ = nullptr;  // owned by ssl_
@@ -677,11 +739,11 @@ class ResponseReader {
   std::string body_;
 };
 
-Outcome Exchange(const Job& job, int cancelFd, const std::function<SSL_CTX*()>& tlsContext) {
+Outcome Exchange(const Job& job, int cancelFd, const std::function<Tls()>& tls) {
   Outcome o;
   try {
     Connection connection(job, cancelFd);
-    connection.Open(tlsContext);
+    connection.Open(tls);
     connection.Write(job.request.data(), job.request.size());
     ResponseReader(connection).Read(o);
     o.networkError = false;
@@ -698,8 +760,10 @@ Outcome Exchange(const Job& job, int cancelFd, const std::function<SSL_CTX*()>& 
 }  // namespace
 
 struct SocketHttpClient::TlsContext {
-  SSL_CTX* ctx = nullptr;
-  ~TlsContext() { SSL_CTX_free(ctx); }
+  Tls tls;
+  ~TlsContext() {
+    if (tls.ctx) tls.ssl->SSL_CTX_free(tls.ctx);
+  }
 };
 
 struct SocketHttpClient::Transfer {
@@ -749,14 +813,14 @@ std::shared_ptr<Engine::HttpRequest> SocketHttpClient::Send(Engine::HttpRequest 
   if (shared->timeoutSeconds > 0) t->job.deadline = t->job.start + std::chrono::seconds(shared->timeoutSeconds);
 
   Transfer* raw = t.get();
-  auto tlsContext = [this]() -> SSL_CTX* {
+  auto tlsContext = [this]() -> Tls {
     std::lock_guard lock(tlsMutex_);
     if (!tls_) {
       auto made = std::make_unique<TlsContext>();
-      made->ctx = NewTlsContext();
+      made->tls = NewTls();
       tls_ = std::move(made);
     }
-    return tls_->ctx;
+    return tls_->tls;
   };
   try {
     raw->worker = std::thread([raw, cancel = cancelRead_, tlsContext] {

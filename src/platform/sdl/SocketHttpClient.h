@@ -7,7 +7,7 @@
 
 namespace Frontend {
 
-// HTTP/1.1 over plain sockets, HTTPS through OpenSSL. Each request runs on a worker thread of
+// HTTP/1.1 over plain sockets, HTTPS through OpenSSL (loaded on the first https request). Each request runs on a worker thread of
 // its own (name lookup, connect, TLS and I/O never block the frame loop); its result is handed
 // to the request only inside Pump(), on the main thread, so the game sees the same
 // single-threaded completion as with any other client. TLS peers and host names are verified
@@ -30,7 +30,7 @@ class SocketHttpClient : public Engine::HttpClient {
   // Closed by the destructor: every worker polls the read end and gives up when it wakes.
   int cancelRead_ = -1;
   int cancelWrite_ = -1;
-  // Made by the first https request's worker, so plain http never pays OpenSSL's set-up.
+  // Made by the first https request's worker, so plain http never loads or sets up OpenSSL.
   std::mutex tlsMutex_;
   std::unique_ptr<TlsContext> tls_;
   std::vector<std::unique_ptr<Transfer>> transfers_;
