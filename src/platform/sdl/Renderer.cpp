@@ -358,11 +358,13 @@ void Renderer::Compose() {
 }
 
 void Renderer::Present() {
-  SDL_RenderPresent(renderer_);
   if (window_ && !updates_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
     updates_.clear();
   }
+  // Without a renderer (drawing into the window's surface) this does nothing but is still called
+  // once per frame shown, after the frame went out, so a present hook counts and times every path.
+  SDL_RenderPresent(renderer_);
 }
 
 void Renderer::InvalidateTextures() {
