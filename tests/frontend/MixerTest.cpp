@@ -194,11 +194,14 @@ class SdlAudioDeviceTest : public testing::Test {
 
 TEST_F(SdlAudioDeviceTest, ClipsPlayToTheirEndEvenAfterTheDeviceWentIdle) {
   auto audio = SdlAudioDevice::Open();
-  ASSERT_NE(audio, nullptr) << SDL_GetError();
+  ASSERT_NE(audio, nullptr);
+  // Played at once, while the device is most likely still being opened: it waits, then sounds.
   Engine::AudioClip blip{"blip", 22050, Buffer(200, 1000)};
   audio->Play(1, blip, false, 1.0f);
   EXPECT_TRUE(audio->IsPlaying(1));
-  EXPECT_TRUE(EndsSoon(*audio, 1));
+  EXPECT_TRUE(EndsSoon(*audio, 1)) << "a clip played during the opening never sounded";
+  EXPECT_FALSE(audio->Opening());
+  EXPECT_TRUE(audio->FinishOpening());
   // Past the idle second the device pauses; the next Play must start it again.
   std::this_thread::sleep_for(std::chrono::milliseconds(1300));
   audio->Play(1, blip, false, 1.0f);
@@ -214,7 +217,7 @@ TEST_F(SdlAudioDeviceTest, ClipsPlayToTheirEndEvenAfterTheDeviceWentIdle) {
 
 TEST_F(SdlAudioDeviceTest, AClipThatChangedSizeIsReadAgain) {
   auto audio = SdlAudioDevice::Open();
-  ASSERT_NE(audio, nullptr) << SDL_GetError();
+  ASSERT_TRUE(audio->FinishOpening());
   Engine::AudioClip clip{"grows", 22050, Buffer(100, 1000)};
   audio->Play(1, clip, false, 1.0f);
   ASSERT_TRUE(EndsSoon(*audio, 1));
@@ -228,11 +231,20 @@ TEST_F(SdlAudioDeviceTest, AClipThatChangedSizeIsReadAgain) {
   EXPECT_FALSE(audio->IsPlaying(1));
 }
 
-TEST_F(SdlAudioDeviceTest, NoAudioDriverMeansNoDeviceAndOneLogLine) {
+TEST_F(SdlAudioDeviceTest, NoAudioDriverMeansSilenceAndOneLogLine) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
   std::vector<std::string> log;
   Engine::Application::SetLogSink([&](std::string_view line) { log.emplace_back(line); });
-  EXPECT_EQ(SdlAudioDevice::Open(), nullptr);
+  auto audio = SdlAudioDevice::Open();
+  Engine::AudioClip blip{"blip", 22050, Buffer(200, 1000)};
+  audio->Play(1, blip, false, 1.0f);  // before the failure is known
+  EXPECT_FALSE(audio->FinishOpening());
+  EXPECT_FALSE(audio->FinishOpening()) << "asked again, the answer stays";
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("no audio device, running silent: ", 0), 0u) << log[0];
+  // As with no device at all: what was started counts as playing until it is stopped.
+  audio->Play(2, blip, false, 1.0f);
+  EXPECT_TRUE(audio->IsPlaying(1));
+  audio->Stop(1);
+  EXPECT_FALSE(audio->IsPlaying(1));
 }

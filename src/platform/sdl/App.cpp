@@ -215,6 +215,7 @@ struct App::Impl {
   std::map<SDL_FingerID, int> fingers;
   bool mouseDown = false;
   bool controllersStarted = false;
+  bool audioSettled = false;  // the audio device's opening has ended and was reported
 
   explicit Impl(AppConfig c) : config(std::move(c)) {}
   ~Impl();
@@ -306,6 +307,8 @@ void App::Impl::OpenWindow() {
     ScopedCLocale cLocale;
     sdl.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
+  // Opened meanwhile, on a thread of its own (after the locale is back: it reads the environment).
+  audio = SdlAudioDevice::Open();
   if (config.fitToDisplay) FitToDisplay();
   window = SDL_CreateWindow("Dibo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.screenWidth,
                             config.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -330,8 +333,6 @@ void App::Impl::OpenWindow() {
   int display = SDL_GetWindowDisplayIndex(window);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     refreshRate = mode.refresh_rate;
-
-  audio = SdlAudioDevice::Open();
 }
 
 void App::Impl::FitToDisplay() {
@@ -701,9 +702,14 @@ bool App::Frame() {
   m.lastFrame = now;
   m.hasLastFrame = true;
   m.Render();
-  if (m.window && !m.controllersStarted && m.framesDrawn > 0) {
-    // Scanning the input devices is left until the first frame is on the screen; controllers
-    // present already arrive as "added" events like any plugged in later.
+  if (m.audio && !m.audioSettled && !m.audio->Opening()) {
+    m.audio->FinishOpening();
+    m.audioSettled = true;
+  }
+  if (m.window && !m.controllersStarted && m.framesDrawn > 0 && (!m.audio || m.audioSettled)) {
+    // Scanning the input devices is left until the first frame is on the screen (and SDL's audio
+    // is up, as SDL starts one subsystem at a time); controllers present already arrive as
+    // "added" events like any plugged in later.
     m.controllersStarted = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       Engine::Application::Log(std::string("no game controllers: ") + SDL_GetError());

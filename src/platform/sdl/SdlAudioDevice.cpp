@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "platform/Application.h"
 
@@ -56,6 +57,11 @@ void Mixer::Stop(uint64_t voice) {
 bool Mixer::IsPlaying(uint64_t voice) const {
   std::lock_guard<std::mutex> lock(mutex_);
   return std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice && !v.ended; });
+}
+
+bool Mixer::HasVoices() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.ended; });
 }
 
 bool Mixer::Mix(int16_t* out, size_t frames) {
@@ -114,33 +120,63 @@ std::vector<int16_t> Mixer::Resample(const std::vector<int16_t>& samples, int fr
 SdlAudioDevice::SdlAudioDevice() : rate_(DEVICE_RATE), mixer_(static_cast<size_t>(DEVICE_RATE)) {}
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Engine::Application::Log(std::string("no audio device, running silent: ") + SDL_GetError());
-    return nullptr;
-  }
   std::unique_ptr<SdlAudioDevice> audio(new SdlAudioDevice());
+#ifndef __EMSCRIPTEN__
+  try {
+    SdlAudioDevice* self = audio.get();
+    audio->opener_ = std::thread([self] { self->OpenDevice(); });
+    return audio;
+  } catch (const std::system_error&) {
+    // No thread to spare: open it here instead.
+  }
+#endif
+  audio->OpenDevice();
+  return audio;
+}
+
+void SdlAudioDevice::OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    openError_ = SDL_GetError();
+    opening_.store(false);
+    return;
+  }
+  audioStarted_ = true;
   SDL_AudioSpec want{};
   want.freq = DEVICE_RATE;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = DEVICE_BUFFER;
   want.callback = &SdlAudioDevice::Fill;
-  want.userdata = audio.get();
+  want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts our format to the hardware's, so clips are mixed as they are.
   // The device opens paused; the first Play starts it.
-  audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio->device_ == 0) {
-    Engine::Application::Log(std::string("no audio device, running silent: ") + SDL_GetError());
-    return nullptr;  // the destructor leaves the audio subsystem
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    openError_ = SDL_GetError();
+    opening_.store(false);
+    return;
   }
-  audio->rate_ = have.freq;
-  return audio;
+  device_.store(id);
+  // A Play that came first found no device to start; one that comes now finds it. Either way the
+  // device is started at least once for a voice that waits.
+  if (mixer_.HasVoices()) SDL_PauseAudioDevice(id, 0);
+  opening_.store(false);
+}
+
+bool SdlAudioDevice::FinishOpening() {
+  if (finished_) return opened_;
+  if (opener_.joinable()) opener_.join();
+  finished_ = true;
+  opened_ = device_.load() != 0;
+  if (!opened_) Engine::Application::Log("no audio device, running silent: " + openError_);
+  return opened_;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (opener_.joinable()) opener_.join();
+  if (SDL_AudioDeviceID id = device_.load(); id != 0) SDL_CloseAudioDevice(id);  // waits for a running callback
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioDevice::Fill(void* self, Uint8* stream, int bytes) {
@@ -148,7 +184,7 @@ void SdlAudioDevice::Fill(void* self, Uint8* stream, int bytes) {
   // SDL calls this with the device locked; pausing from here takes no second lock, and a Play that
   // raced this call unpauses only after it returns, so no new voice is left waiting.
   if (!audio->mixer_.Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t)))
-    SDL_PauseAudioDevice(audio->device_, 1);
+    SDL_PauseAudioDevice(audio->device_.load(), 1);
 }
 
 Mixer::Samples SdlAudioDevice::SamplesFor(const Engine::AudioClip& clip) {
@@ -166,8 +202,9 @@ Mixer::Samples SdlAudioDevice::SamplesFor(const Engine::AudioClip& clip) {
 void SdlAudioDevice::Play(uint64_t voice, const Engine::AudioClip& clip, bool loop, float volume) {
   mixer_.Play(voice, SamplesFor(clip), loop, volume);
   // Unconditional: it waits for a callback in progress, which may be pausing the device right now.
-  // A paused device keeps its stream running, so starting again adds no delay.
-  SDL_PauseAudioDevice(device_, 0);
+  // A paused device keeps its stream running, so starting again adds no delay. Still opening: the
+  // opener starts it (see OpenDevice).
+  if (SDL_AudioDeviceID id = device_.load(); id != 0) SDL_PauseAudioDevice(id, 0);
 }
 
 void SdlAudioDevice::Stop(uint64_t voice) { mixer_.Stop(voice); }

@@ -1,10 +1,13 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +31,8 @@ class Mixer {
   void Play(uint64_t voice, Samples samples, bool loop, float volume);
   void Stop(uint64_t voice);
   bool IsPlaying(uint64_t voice) const;
+  // Whether any voice is still to be heard.
+  bool HasVoices() const;
 
   // Writes `frames` mixed samples to `out`, clamped to the int16 range. False once nothing has
   // played for `idleFrames` frames in a row, so the caller may stop asking.
@@ -59,11 +64,20 @@ class Mixer {
 // Plays the game's clips on SDL's plain audio device, mixing them itself in the device's callback
 // (see Mixer). The device runs at the clips' own rate in their own format and SDL converts to what
 // the hardware wants; it pauses once nothing has played for a second.
+//
+// Opening it (SDL's audio subsystem, a sound server's connection and stream) can take tens of
+// milliseconds, so on the desktop it happens on a thread of its own while the first frames are
+// made; what is played meanwhile waits in the mixer and sounds once the device runs. Until
+// Opening() is false the caller starts or stops no other SDL subsystem. One device at a time.
 class SdlAudioDevice : public Engine::AudioDevice {
  public:
-  // Null (with one log line) when no audio device can be opened: the game then runs silent.
   static std::unique_ptr<SdlAudioDevice> Open();
   ~SdlAudioDevice() override;
+  // True while the device is still being opened.
+  bool Opening() const { return opening_.load(); }
+  // Waits for the opening to end. False, with one log line, when there is no device: the game
+  // then runs silent, its sounds "playing" until stopped, as with no device at all.
+  bool FinishOpening();
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
@@ -73,6 +87,7 @@ class SdlAudioDevice : public Engine::AudioDevice {
 
  private:
   SdlAudioDevice();
+  void OpenDevice();  // on the opener thread, or at once where there are no threads
   static void Fill(void* self, Uint8* stream, int bytes);
   // The clip's samples at the device rate, read once and again only when the clip changed size.
   Mixer::Samples SamplesFor(const Engine::AudioClip& clip);
@@ -81,7 +96,13 @@ class SdlAudioDevice : public Engine::AudioDevice {
     Mixer::Samples samples;
     size_t sourceCount = 0;
   };
-  SDL_AudioDeviceID device_ = 0;
+  std::atomic<SDL_AudioDeviceID> device_{0};  // set by the opener once the device exists
+  std::atomic<bool> opening_{true};
+  std::thread opener_;
+  bool audioStarted_ = false;  // the audio subsystem is ours to quit; written by the opener
+  std::string openError_;      // written by the opener before `opening_` turns false
+  bool finished_ = false;
+  bool opened_ = false;
   int rate_ = 0;
   Mixer mixer_;
   std::unordered_map<const Engine::AudioClip*, Prepared> prepared_;
