@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Time.h"
+#include "platform/sdl/FramePacing.h"
 #include "platform/sdl/GlProbeCache.h"
 #include "platform/sdl/InputMap.h"
 #include "platform/sdl/PixelFont.h"
@@ -796,31 +797,26 @@ int RunMainLoop(std::unique_ptr<App> app) {
   using Clock = std::chrono::steady_clock;
   const auto interval =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(app->FrameInterval()));
-  // A screen that has not changed for a few frames is resting (a clock, a slow idle animation):
-  // frames then come at a third of the rate, each running the fixed steps that are due, so the
-  // game keeps its time while the loop wakes less often. Input wakes it at once.
-  constexpr int RESTING_AFTER_FRAMES = 4;
-  constexpr int RESTING_FRAME_FACTOR = 3;
   const bool mayRest = !app->impl_->script && interval.count() > 0;
   auto next = Clock::now();
   uint64_t drawn = app->FramesDrawn();
-  int still = 0;
+  FramePacing pacing;
   while (app->Frame()) {
     if (interval.count() <= 0) continue;
     auto now = Clock::now();
     bool presented = app->FramesDrawn() != drawn;
     drawn = app->FramesDrawn();
-    still = presented ? 0 : still + 1;
-    if (presented && app->HasVsync() && !app->impl_->script) {
+    int intervals = pacing.AfterFrame(presented);
+    if (presented && app->HasVsync() && !app->impl_->script && !pacing.Resting()) {
       next = now;  // the present waited for the display already
       continue;
     }
-    next += mayRest && still >= RESTING_AFTER_FRAMES ? interval * RESTING_FRAME_FACTOR : interval;
+    next += mayRest ? interval * intervals : interval;
     if (next < now) next = now;  // behind after a stall: start again from now rather than race
     int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count());
     if (mayRest ? app->WaitForInput(wait) : (SDL_Delay(static_cast<Uint32>(std::max(0, wait))), false)) {
       next = Clock::now();  // answer the input now, and run at the full rate again
-      still = 0;
+      pacing.OnInput();
     }
   }
   return app->ExitCode();
