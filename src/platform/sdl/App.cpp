@@ -178,6 +178,9 @@ std::filesystem::path ResolveFont(const std::filesystem::path& configured) {
   return DIBO_FONT_PATH;
 }
 
+// Fixed steps (a second) after which what waits for the first frame starts anyway.
+constexpr uint64_t DEFERRED_START_STEPS = 60;
+
 }  // namespace
 
 struct App::Impl {
@@ -308,8 +311,9 @@ void App::Impl::OpenWindow() {
     ScopedCLocale cLocale;
     sdl.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
-  // Opened meanwhile, on a thread of its own (after the locale is back: it reads the environment).
-  audio = SdlAudioDevice::Open();
+  // Opened on a thread of its own once the first frame is out (see Frame); what is played before
+  // waits in its mixer.
+  audio = SdlAudioDevice::Create();
   if (config.fitToDisplay) FitToDisplay();
   window = SDL_CreateWindow("Dibo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.screenWidth,
                             config.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -703,14 +707,17 @@ bool App::Frame() {
   m.lastFrame = now;
   m.hasLastFrame = true;
   m.Render();
-  if (m.audio && !m.audioSettled && !m.audio->Opening()) {
+  // What the first frame need not wait for comes after it: the sound device, then the input
+  // devices (SDL starts one subsystem at a time). A window that shows nothing yet (minimised at
+  // start) gets them after a second.
+  const bool afterFirstFrame = m.framesDrawn > 0 || m.steps >= DEFERRED_START_STEPS;
+  if (m.audio && afterFirstFrame) m.audio->StartOpening();
+  if (m.audio && !m.audioSettled && afterFirstFrame && !m.audio->Opening()) {
     m.audio->FinishOpening();
     m.audioSettled = true;
   }
-  if (m.window && !m.controllersStarted && m.framesDrawn > 0 && (!m.audio || m.audioSettled)) {
-    // Scanning the input devices is left until the first frame is on the screen (and SDL's audio
-    // is up, as SDL starts one subsystem at a time); controllers present already arrive as
-    // "added" events like any plugged in later.
+  if (m.window && !m.controllersStarted && afterFirstFrame && (!m.audio || m.audioSettled)) {
+    // Controllers present already arrive as "added" events like any plugged in later.
     m.controllersStarted = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       Engine::Application::Log(std::string("no game controllers: ") + SDL_GetError());

@@ -119,19 +119,28 @@ std::vector<int16_t> Mixer::Resample(const std::vector<int16_t>& samples, int fr
 
 SdlAudioDevice::SdlAudioDevice() : rate_(DEVICE_RATE), mixer_(static_cast<size_t>(DEVICE_RATE)) {}
 
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Create() {
+  return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
-  std::unique_ptr<SdlAudioDevice> audio(new SdlAudioDevice());
+  auto audio = Create();
+  audio->StartOpening();
+  return audio;
+}
+
+void SdlAudioDevice::StartOpening() {
+  if (started_) return;
+  started_ = true;
 #ifndef __EMSCRIPTEN__
   try {
-    SdlAudioDevice* self = audio.get();
-    audio->opener_ = std::thread([self] { self->OpenDevice(); });
-    return audio;
+    opener_ = std::thread([this] { OpenDevice(); });
+    return;
   } catch (const std::system_error&) {
     // No thread to spare: open it here instead.
   }
 #endif
-  audio->OpenDevice();
-  return audio;
+  OpenDevice();
 }
 
 void SdlAudioDevice::OpenDevice() {
@@ -166,6 +175,7 @@ void SdlAudioDevice::OpenDevice() {
 
 bool SdlAudioDevice::FinishOpening() {
   if (finished_) return opened_;
+  StartOpening();
   if (opener_.joinable()) opener_.join();
   finished_ = true;
   opened_ = device_.load() != 0;

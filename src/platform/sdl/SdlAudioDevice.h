@@ -65,17 +65,24 @@ class Mixer {
 // (see Mixer). The device runs at the clips' own rate in their own format and SDL converts to what
 // the hardware wants; it pauses once nothing has played for a second.
 //
-// Opening it (SDL's audio subsystem, a sound server's connection and stream) can take tens of
-// milliseconds, so on the desktop it happens on a thread of its own while the first frames are
-// made; what is played meanwhile waits in the mixer and sounds once the device runs. Until
-// Opening() is false the caller starts or stops no other SDL subsystem. One device at a time.
+// Opening it (SDL's audio subsystem, loading the sound server's library, its connection and
+// stream) can take tens of milliseconds, so on the desktop it happens on a thread of its own;
+// what is played before the device runs waits in the mixer and sounds once it does. Between
+// StartOpening() and the end of Opening() the caller starts or stops no other SDL subsystem. One
+// device at a time.
 class SdlAudioDevice : public Engine::AudioDevice {
  public:
+  // A device that plays into its mixer until StartOpening() has opened the real one.
+  static std::unique_ptr<SdlAudioDevice> Create();
+  // Create() and StartOpening() together.
   static std::unique_ptr<SdlAudioDevice> Open();
+  // Begins opening the device: on a thread of its own on the desktop, at once in the browser.
+  // Only the first call does anything.
+  void StartOpening();
   ~SdlAudioDevice() override;
-  // True while the device is still being opened.
-  bool Opening() const { return opening_.load(); }
-  // Waits for the opening to end. False, with one log line, when there is no device: the game
+  // True from StartOpening() until the opening has ended.
+  bool Opening() const { return started_ && opening_.load(); }
+  // Waits for the opening to end (starting it if it was not). False, with one log line, when there is no device: the game
   // then runs silent, its sounds "playing" until stopped, as with no device at all.
   bool FinishOpening();
   SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -98,6 +105,7 @@ class SdlAudioDevice : public Engine::AudioDevice {
   };
   std::atomic<SDL_AudioDeviceID> device_{0};  // set by the opener once the device exists
   std::atomic<bool> opening_{true};
+  bool started_ = false;
   std::thread opener_;
   bool audioStarted_ = false;  // the audio subsystem is ours to quit; written by the opener
   std::string openError_;      // written by the opener before `opening_` turns false
