@@ -1,5 +1,8 @@
 #include "platform/sdl/Renderer.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -64,9 +67,49 @@ Renderer::Renderer(SDL_Window* window, PixelFont* font)
     : renderer_(nullptr), window_(window), font_(font), keepsOutput_(true) {
   const Engine::RenderTarget content{};
   MakeSurfaceTarget(content.width, content.height);
+  WarmOutput();
+}
+
+namespace {
+// Has the kernel map in every page of [begin, begin + size) for writing, keeping what they hold.
+void MapInPages(char* begin, size_t size) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) / page * page;
+  uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + size) / page * page;
+#ifdef MADV_POPULATE_WRITE
+  if (last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0) return;
+#endif
+  // An older kernel: one write per page, of the byte already there.
+  for (size_t i = 0; i < size; i += page) {
+    volatile char* c = begin + i;
+    *c = *c;
+  }
+}
+}  // namespace
+
+void Renderer::WarmOutput() {
+#ifndef __EMSCRIPTEN__
+  // The window's pixels are fresh shared memory: writing the first frame into them would take a
+  // page fault every 4 KB, about 2 ms for 540 x 960. A helper maps them in while the rest of the
+  // start runs; nothing writes them before FinishWarming().
+  SDL_Surface* out = SDL_GetWindowSurface(window_);
+  if (!out || !out->pixels || out->pitch <= 0) return;
+  char* begin = static_cast<char*>(out->pixels);
+  size_t size = static_cast<size_t>(out->pitch) * static_cast<size_t>(out->h);
+  try {
+    warming_ = std::thread([begin, size] { MapInPages(begin, size); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the first frame takes the faults itself.
+  }
+#endif
+}
+
+void Renderer::FinishWarming() {
+  if (warming_.joinable()) warming_.join();
 }
 
 Renderer::~Renderer() {
+  FinishWarming();
   if (!window_) return;
   // Our renderer goes last: the pictures and texts are its textures.
   images_.clear();
@@ -75,6 +118,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::MakeSurfaceTarget(int width, int height) {
+  FinishWarming();
   SDL_Surface* windowSurface = SDL_GetWindowSurface(window_);
   if (!windowSurface) throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
   // The window's format when it is a plain 32-bit one, so that scaling up is copying.
@@ -293,6 +337,7 @@ void Renderer::ScaleUp(const SDL_Rect& part, SDL_Surface* out, const Placement& 
 }
 
 void Renderer::ComposeParts(const std::vector<SDL_Rect>& parts) {
+  FinishWarming();
   SDL_Point out = OutputSize();
   Placement p = PlaceTarget(out.x, out.y, targetWidth_, targetHeight_, scale_);
   if (window_) {
@@ -310,6 +355,7 @@ void Renderer::ComposeParts(const std::vector<SDL_Rect>& parts) {
 }
 
 void Renderer::Compose() {
+  FinishWarming();
   if (window_) {
     SDL_Surface* out = SDL_GetWindowSurface(window_);
     if (!out) return;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -91,6 +92,9 @@ class Renderer {
   void TrimTextCache();
 
   void MakeSurfaceTarget(int width, int height);
+  // The window's pixels mapped in on a helper thread, and waiting for it before writing them.
+  void WarmOutput();
+  void FinishWarming();
   void ScaleUp(const SDL_Rect& part, SDL_Surface* out, const Placement& p);
 
   SDL_Renderer* renderer_;
@@ -113,6 +117,7 @@ class Renderer {
   std::unordered_map<const Engine::Image*, ImageEntry> images_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::vector<SDL_Rect> scratch_;
+  std::thread warming_;
 };
 
 }  // namespace Frontend
