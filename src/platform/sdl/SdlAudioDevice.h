@@ -82,8 +82,8 @@ class SdlAudioDevice : public Engine::AudioDevice {
   ~SdlAudioDevice() override;
   // True from StartOpening() until the opening has ended.
   bool Opening() const { return started_ && opening_.load(); }
-  // Waits for the opening to end (starting it if it was not). False, with one log line, when there is no device: the game
-  // then runs silent, its sounds "playing" until stopped, as with no device at all.
+  // Waits for the opening to end, starting it if need be. False, with one log line, when there is
+  // no device: the game then runs silent, its sounds "playing" until stopped, as with no device.
   bool FinishOpening();
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
