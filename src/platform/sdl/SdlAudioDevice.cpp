@@ -134,7 +134,11 @@ void SdlAudioDevice::StartOpening() {
   started_ = true;
 #ifndef __EMSCRIPTEN__
   try {
-    opener_ = std::thread([this] { OpenDevice(); });
+    opener_ = std::thread([this] {
+      OpenDevice();
+      // SDL keeps per-thread data (its error text) that it frees itself only for its own threads.
+      SDL_TLSCleanup();
+    });
     return;
   } catch (const std::system_error&) {
     // No thread to spare: open it here instead.
