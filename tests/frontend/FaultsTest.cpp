@@ -3,11 +3,7 @@
 // out while its buttons are held, through SDL's own event path (a virtual joystick under the dummy
 // video driver).
 #include <SDL.h>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +18,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "frontend/RawServer.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -45,92 +42,24 @@ enum class Drop : int32_t {
   Answer = 3,             // a whole, good answer
 };
 
-// A service on a loopback port that treats its connections, in order, as it is told, and
-// answers every connection after those with a good version answer.
-class DroppingServer {
- public:
-  explicit DroppingServer(std::vector<Drop> plan) : plan_(std::move(plan)) {
-    listen_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    ::listen(listen_, 8);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~DroppingServer() {
-    stop_ = true;
-    thread_.join();
-    close(listen_);
-  }
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-  int Connections() const { return connections_; }
-
- private:
-  void Serve() {
-    while (!stop_) {
-      pollfd p{listen_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      int fd = accept(listen_, nullptr, nullptr);
-      if (fd < 0) continue;
-      const int n = connections_++;
-      Handle(fd, n < static_cast<int>(plan_.size()) ? plan_[static_cast<size_t>(n)] : Drop::Answer);
-    }
-  }
-
-  static void Send(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      done += static_cast<size_t>(n);
-    }
-  }
-
-  static void Handle(int fd, Drop drop) {
-    // Read the request head (a GET has no body); bounded so a silent client cannot hold us.
-    std::string head;
-    auto until = Clock::now() + std::chrono::seconds(5);
-    while (head.find("\r\n\r\n") == std::string::npos && Clock::now() < until) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      char buffer[2048];
-      ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      head.append(buffer, static_cast<size_t>(got));
-    }
+// How the fake service treats its first connection; every later one gets a good version answer.
+RawServer::Plan DropFirst(Drop drop) {
+  return [drop](int n) -> RawServer::Answer {
     const std::string body = "{\"result\":true}";
-    switch (drop) {
+    const std::string json = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    switch (n == 0 ? drop : Drop::Answer) {
       case Drop::MidBody:
-        Send(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-                     "\r\n\r\n" + body.substr(0, 6));
-        break;
+        return {json + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 6)};
       case Drop::MidBodyNoLength:
-        Send(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + body.substr(0, 6));
-        break;
-      case Drop::ResetBeforeAnswer: {
-        linger hard{1, 0};  // close with a reset rather than an orderly end
-        setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-        break;
-      }
+        return {json + "Connection: close\r\n\r\n" + body.substr(0, 6)};
+      case Drop::ResetBeforeAnswer:
+        return {"", true};
       case Drop::Answer:
-        Send(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-                     "\r\nConnection: close\r\n\r\n" + body);
         break;
     }
-    close(fd);
-  }
-
-  std::vector<Drop> plan_;
-  int listen_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> connections_{0};
-  std::thread thread_;
-};
+    return {json + "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body};
+  };
+}
 
 class TitleOverRealHttp : public testing::TestWithParam<Drop> {
  protected:
@@ -186,8 +115,9 @@ class TitleOverRealHttp : public testing::TestWithParam<Drop> {
 };
 
 TEST_P(TitleOverRealHttp, DroppedAnswerShowsTheNetworkErrorAndAskingAgainGetsThrough) {
-  DroppingServer server({GetParam()});
-  Engine::Application::SetRecordsBaseUrl(server.BaseUrl());
+  RawServer server(DropFirst(GetParam()));
+  ASSERT_TRUE(server.Ok());
+  Engine::Application::SetRecordsBaseUrl(server.Url("/"));
   runtime.Scenes().Load("Title");
   ASSERT_TRUE(RunUntil([&] { return IsShown("NetworkErrorPopup"); })) << "no popup after the dropped answer";
   EXPECT_FALSE(IsShown("StartButton"));

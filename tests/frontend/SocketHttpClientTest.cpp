@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "frontend/RawServer.h"
 #include "platform/sdl/SocketHttpClient.h"
 
 using Engine::HttpRequest;
@@ -84,108 +85,6 @@ class LoopbackServer {
   std::condition_variable wake_;
   bool stopping_ = false;
   bool slowAnswered_ = false;
-};
-
-// A loopback server that answers every connection with the same bytes, however wrong, and then
-// closes (with a reset if asked). Keeps the last request exactly as it came.
-class RawServer {
- public:
-  explicit RawServer(std::string answer, bool reset = false, int family = AF_INET)
-      : answer_(std::move(answer)), reset_(reset) {
-    listen_ = socket(family, SOCK_STREAM, 0);
-    sockaddr_storage a{};
-    socklen_t len;
-    if (family == AF_INET6) {
-      auto* six = reinterpret_cast<sockaddr_in6*>(&a);
-      six->sin6_family = AF_INET6;
-      six->sin6_addr = in6addr_loopback;
-      len = sizeof *six;
-    } else {
-      auto* four = reinterpret_cast<sockaddr_in*>(&a);
-      four->sin_family = AF_INET;
-      four->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      len = sizeof *four;
-    }
-    ok_ = listen_ >= 0 && bind(listen_, reinterpret_cast<sockaddr*>(&a), len) == 0 && ::listen(listen_, 8) == 0 &&
-          getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) == 0;
-    port_ = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
-                                     : reinterpret_cast<sockaddr_in*>(&a)->sin_port);
-    host_ = family == AF_INET6 ? "[::1]" : "127.0.0.1";
-    if (ok_) thread_ = std::thread([this] { Serve(); });
-  }
-  ~RawServer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (listen_ >= 0) close(listen_);
-  }
-  bool Ok() const { return ok_; }
-  std::string Url(const std::string& path) const { return "http://" + host_ + ":" + std::to_string(port_) + path; }
-  int Port() const { return port_; }
-  int Connections() const { return connections_; }
-  std::string Received() {
-    std::lock_guard lock(mutex_);
-    return received_;
-  }
-
- private:
-  void Serve() {
-    while (!stop_) {
-      pollfd p{listen_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      int fd = accept(listen_, nullptr, nullptr);
-      if (fd < 0) continue;
-      ++connections_;
-      std::string request = ReadRequest(fd);
-      {
-        std::lock_guard lock(mutex_);
-        received_ = request;
-      }
-      for (size_t done = 0; done < answer_.size();) {
-        ssize_t n = ::send(fd, answer_.data() + done, answer_.size() - done, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-      }
-      if (reset_) {
-        linger hard{1, 0};
-        setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-      }
-      close(fd);
-    }
-  }
-
-  // The head and, by its Content-Length, the body; bounded so a silent client cannot hold us.
-  static std::string ReadRequest(int fd) {
-    std::string in;
-    size_t want = std::string::npos;
-    auto until = Clock::now() + std::chrono::seconds(5);
-    while (in.size() < want && Clock::now() < until) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      char buffer[4096];
-      ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      in.append(buffer, static_cast<size_t>(got));
-      size_t end = in.find("\r\n\r\n");
-      if (want == std::string::npos && end != std::string::npos) {
-        size_t at = in.find("Content-Length: ");
-        size_t body = at != std::string::npos && at < end ? std::stoul(in.substr(at + 16)) : 0;
-        want = end + 4 + body;
-      }
-    }
-    return in;
-  }
-
-  std::string answer_;
-  bool reset_ = false;
-  bool ok_ = false;
-  int listen_ = -1;
-  int port_ = 0;
-  std::string host_;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> connections_{0};
-  std::mutex mutex_;
-  std::string received_;
-  std::thread thread_;
 };
 
 // A self-signed certificate for 127.0.0.1, made for the test and removed after it.
