@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "RecordsStore.h"
+#include "ShownObject.h"
 #include "content/Content.h"
 #include "core/SaveKeyDefine.h"
 #include "core/ValueManager.h"
@@ -81,18 +82,7 @@ class GameFaultsTest : public testing::Test {
   }
 
   // The first object of that name that is shown, anywhere in the scene.
-  Engine::GameObject* Shown(const std::string& name) {
-    std::function<Engine::GameObject*(Engine::GameObject&)> walk = [&](Engine::GameObject& o) -> Engine::GameObject* {
-      if (!o.ActiveInHierarchy()) return nullptr;
-      if (o.name == name) return &o;
-      for (auto& c : o.Children())
-        if (Engine::GameObject* f = walk(*c)) return f;
-      return nullptr;
-    };
-    for (auto& root : Scene().Roots())
-      if (Engine::GameObject* f = walk(*root)) return f;
-    return nullptr;
-  }
+  Engine::GameObject* Shown(const std::string& name) { return ShownObject(Scene(), name); }
   bool IsShown(const std::string& name) { return Shown(name) != nullptr; }
   std::string TextOf(const std::string& name) {
     Engine::GameObject* o = Shown(name);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/ShownObject.h"
 #include "frontend/RawServer.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
@@ -73,18 +74,7 @@ class TitleOverRealHttp : public testing::TestWithParam<Drop> {
     Engine::Application::SetRecordsBaseUrl(DIBO_RECORDS_URL);
   }
 
-  Engine::GameObject* Shown(const std::string& name) {
-    std::function<Engine::GameObject*(Engine::GameObject&)> walk = [&](Engine::GameObject& o) -> Engine::GameObject* {
-      if (!o.ActiveInHierarchy()) return nullptr;
-      if (o.name == name) return &o;
-      for (auto& c : o.Children())
-        if (Engine::GameObject* f = walk(*c)) return f;
-      return nullptr;
-    };
-    for (auto& root : runtime.Scenes().Active()->Roots())
-      if (Engine::GameObject* f = walk(*root)) return f;
-    return nullptr;
-  }
+  Engine::GameObject* Shown(const std::string& name) { return ShownObject(*runtime.Scenes().Active(), name); }
   bool IsShown(const std::string& name) { return Shown(name) != nullptr; }
   // Frames in real time, as the loop runs them, until done or a few seconds have passed.
   bool RunUntil(const std::function<bool()>& done) {
