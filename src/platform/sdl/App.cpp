@@ -219,7 +219,6 @@ struct App::Impl {
   std::map<SDL_FingerID, int> fingers;
   bool mouseDown = false;
   bool controllersStarted = false;
-  bool audioSettled = false;  // the audio device's opening has ended and was reported
 
   explicit Impl(AppConfig c) : config(std::move(c)) {}
   ~Impl();
@@ -712,11 +711,9 @@ bool App::Frame() {
   // start) gets them after a second.
   const bool afterFirstFrame = m.framesDrawn > 0 || m.steps >= DEFERRED_START_STEPS;
   if (m.audio && afterFirstFrame) m.audio->StartOpening();
-  if (m.audio && !m.audioSettled && afterFirstFrame && !m.audio->Opening()) {
-    m.audio->FinishOpening();
-    m.audioSettled = true;
-  }
-  if (m.window && !m.controllersStarted && afterFirstFrame && (!m.audio || m.audioSettled)) {
+  const bool audioUp = !m.audio || (afterFirstFrame && !m.audio->Opening());
+  if (m.audio && audioUp) m.audio->FinishOpening();  // reports a failure once, then returns at once
+  if (m.window && !m.controllersStarted && afterFirstFrame && audioUp) {
     // Controllers present already arrive as "added" events like any plugged in later.
     m.controllersStarted = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 
 namespace Frontend {
 
@@ -14,7 +15,7 @@ class FramePacing {
 
   // After each frame: whether it presented a change. Returns how many frame intervals to wait.
   int AfterFrame(bool presented) {
-    still_ = presented ? 0 : still_ + 1;
+    still_ = presented ? 0 : std::min(still_ + 1, RESTING_AFTER_FRAMES);
     if (still_ >= RESTING_AFTER_FRAMES) resting_ = true;
     if (presented && presentedBefore_) resting_ = false;
     presentedBefore_ = presented;

@@ -178,13 +178,13 @@ void SdlAudioDevice::OpenDevice() {
 }
 
 bool SdlAudioDevice::FinishOpening() {
-  if (finished_) return opened_;
+  const bool reported = finished_;
   StartOpening();
   if (opener_.joinable()) opener_.join();
   finished_ = true;
-  opened_ = device_.load() != 0;
-  if (!opened_) Engine::Application::Log("no audio device, running silent: " + openError_);
-  return opened_;
+  const bool opened = device_.load() != 0;
+  if (!opened && !reported) Engine::Application::Log("no audio device, running silent: " + openError_);
+  return opened;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

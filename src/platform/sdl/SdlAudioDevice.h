@@ -109,8 +109,7 @@ class SdlAudioDevice : public Engine::AudioDevice {
   std::thread opener_;
   bool audioStarted_ = false;  // the audio subsystem is ours to quit; written by the opener
   std::string openError_;      // written by the opener before `opening_` turns false
-  bool finished_ = false;
-  bool opened_ = false;
+  bool finished_ = false;  // FinishOpening() has run (and logged a failure)
   int rate_ = 0;
   Mixer mixer_;
   std::unordered_map<const Engine::AudioClip*, Prepared> prepared_;
